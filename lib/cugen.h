@@ -122,3 +122,6 @@ using cutable::fini_map_table;
 using cutable::init_map_table;
 
 }  // namespace cugen
+
+// Point lookup on the six cube panels and the cube's symmetry group.
+#include "cugen_lookup.h"
