@@ -1,0 +1,327 @@
+#include "cutable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "eqa_stop.h"
+
+namespace cutable {
+
+namespace {
+
+map_table& state() {
+  static map_table t;
+  return t;
+}
+
+std::int64_t write_limit = -1;  // test hook: bytes allowed to reach the file, or -1
+
+std::string file_name(std::string_view filestem) {
+  std::string name(filestem);
+  name += ".dat";
+  std::cout << " full filename is " << name << '\n';
+  return name;
+}
+
+// Little-endian encoding, independent of the host's byte order.
+void put_u32(std::vector<unsigned char>& b, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>(v >> (8 * k)));
+}
+void put_i32(std::vector<unsigned char>& b, std::int32_t v) { put_u32(b, static_cast<std::uint32_t>(v)); }
+void put_f64(std::vector<unsigned char>& b, double x) {
+  const auto v = std::bit_cast<std::uint64_t>(x);
+  for (int k = 0; k < 8; ++k) b.push_back(static_cast<unsigned char>(v >> (8 * k)));
+}
+std::uint32_t get_u32(const unsigned char* b) {
+  std::uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | b[k];
+  return v;
+}
+std::int32_t get_i32(const unsigned char* b) { return static_cast<std::int32_t>(get_u32(b)); }
+double get_f64(const unsigned char* b) {
+  std::uint64_t v = 0;
+  for (int k = 7; k >= 0; --k) v = (v << 8) | b[k];
+  return std::bit_cast<double>(v);
+}
+
+// ---- writing ----
+
+struct writer {
+  std::string name;  // the file to replace
+  std::string temp;  // the new file beside it
+  int fd = -1;
+  std::int64_t written = 0;
+
+  [[noreturn]] void fail(std::string_view action, int err) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    std::string reason = std::strerror(err);
+    reason += "; the old file, if any, is unchanged";
+    eqa::fatal_io(name, action, reason);
+  }
+
+  // Writes all of b, retrying short writes; any failure ends the program.
+  void write_all(const std::vector<unsigned char>& b) {
+    std::size_t done = 0;
+    while (done < b.size()) {
+      std::size_t chunk = b.size() - done;
+      bool injected = false;
+      if (write_limit >= 0 && written + static_cast<std::int64_t>(chunk) > write_limit) {
+        chunk = static_cast<std::size_t>(write_limit > written ? write_limit - written : 0);
+        injected = true;
+      }
+      if (chunk == 0 && injected) fail("cannot write", ENOSPC);
+      const ssize_t r = ::write(fd, b.data() + done, chunk);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        fail("cannot write", errno);
+      }
+      done += static_cast<std::size_t>(r);
+      written += r;
+    }
+  }
+
+  // One record: count, payload, count.
+  void record(const std::vector<unsigned char>& payload) {
+    std::vector<unsigned char> b;
+    b.reserve(payload.size() + 8);
+    const auto count = static_cast<std::int32_t>(payload.size());
+    put_i32(b, count);
+    b.insert(b.end(), payload.begin(), payload.end());
+    put_i32(b, count);
+    write_all(b);
+  }
+};
+
+// ---- reading ----
+
+struct reader {
+  std::string name;
+  int fd = -1;
+  int recno = 0;
+
+  [[noreturn]] void fail(const std::string& reason) {
+    ::close(fd);
+    eqa::fatal_io(name, "cannot read", reason);
+  }
+
+  // Reads up to len bytes; returns how many came before the end of the file.
+  std::size_t read_some(unsigned char* p, std::size_t len) {
+    std::size_t done = 0;
+    while (done < len) {
+      const ssize_t r = ::read(fd, p + done, len - done);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        fail(std::strerror(err));
+      }
+      if (r == 0) break;
+      done += static_cast<std::size_t>(r);
+    }
+    return done;
+  }
+
+  // Reads the next record, which must hold exactly len bytes, into payload.
+  void record(std::vector<unsigned char>& payload, std::size_t len) {
+    ++recno;
+    const std::string rec = "record " + std::to_string(recno);
+    unsigned char c[4];
+    const std::size_t got = read_some(c, 4);
+    if (got == 0) fail("file ends before " + rec);
+    if (got < 4) fail("file ends inside " + rec);
+    const std::int32_t lead = get_i32(c);
+    if (lead < 0 || static_cast<std::size_t>(lead) != len)
+      fail(rec + " holds " + std::to_string(lead) + " bytes where " + std::to_string(len) + " are expected");
+    payload.resize(len);
+    if (read_some(payload.data(), len) < len || read_some(c, 4) < 4) fail("file ends inside " + rec);
+    const std::int32_t trail = get_i32(c);
+    if (trail != lead)
+      fail(rec + " ends with the count " + std::to_string(trail) + " after the leading count " +
+           std::to_string(lead));
+  }
+
+  void expect_end() {
+    unsigned char c;
+    if (read_some(&c, 1) != 0) fail("file continues after the last record");
+  }
+};
+
+void fill_fixed_matrices(map_table& t) {
+  t.rotx.fill(0.0);
+  t.roty.fill(0.0);
+  t.rotx(1, 1) = -1.0;
+  t.rotx(2, 2) = 1.0;
+  t.rotx(3, 3) = 1.0;
+  t.roty(1, 1) = 1.0;
+  t.roty(2, 2) = -1.0;
+  t.roty(3, 3) = 1.0;
+
+  const double rotd_cols[3][3] = {
+      {-0.5, 0.8660254037844386, 0.0}, {0.8660254037844386, 0.5, 0.0}, {0.0, 0.0, 1.0}};
+  const double rote_cols[3][3] = {{0.8164965809277261, -0.4082482904638631, 0.4082482904638631},
+                                  {0.0, 0.7071067811865476, 0.7071067811865476},
+                                  {-0.5773502691896257, -0.5773502691896257, 0.5773502691896257}};
+  // Per panel: local x axis, local y axis, outward normal.
+  const double pan[6][3][3] = {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},   {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                               {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                               {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},  {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      t.rotd(i, j) = rotd_cols[j - 1][i - 1];
+      t.rote(i, j) = rote_cols[j - 1][i - 1];
+      for (int k = 1; k <= 6; ++k) t.rotpan(i, j, k) = pan[k - 1][j - 1][i - 1];
+    }
+}
+
+}  // namespace
+
+const map_table& table() { return state(); }
+
+lookup_work_views lookup_work() {
+  map_table& t = state();
+  return {t.wx.v(), t.wy.v(), t.wxd.v(), t.wyd.v(), t.linex.v(), t.liney.v(), t.lineg.v()};
+}
+
+void init_map_table(int norh_s, int n_s, double rb_s, double gamma_s, double kay_s, double p_s,
+                    eqa::view<const double, 3> xcs_s) {
+  if (norh_s < INT_MIN / 2 || norh_s > INT_MAX / 2 - 1) eqa::stop("In init_map_table; norh out of range");
+  const eqa::index side = n_s >= 0 ? eqa::index{n_s} + 1 : 0;
+  if (xcs_s.extent(1) != 3 || xcs_s.extent(2) != side || xcs_s.extent(3) != side)
+    eqa::stop("In init_map_table; xcs_s is not (3, 0:n, 0:n)");
+
+  fini_map_table();
+  map_table& t = state();
+  t.norh = norh_s;
+  t.norhp = t.norh + 1;
+  t.norpp = 2 * t.norhp;
+  t.n = n_s;
+  t.wx.allocate(t.norpp);
+  t.wy.allocate(t.norpp);
+  t.wxd.allocate(t.norpp);
+  t.wyd.allocate(t.norpp);
+  t.linex.allocate(3, t.norpp);
+  t.liney.allocate(3, t.norpp);
+  t.lineg.allocate(3, t.norpp);
+  t.xcs.allocate(3, {0, t.n}, {0, t.n});
+  t.rb = rb_s;
+  t.gamma = gamma_s;
+  t.gammac = 1.0 - t.gamma;
+  t.kay = kay_s;
+  t.p = p_s;
+  t.xcs.v().assign(xcs_s);
+  t.dx = 0.5 / t.n;
+  fill_fixed_matrices(t);
+}
+
+void fini_map_table() {
+  map_table& t = state();
+  t.wx.deallocate();
+  t.wy.deallocate();
+  t.wxd.deallocate();
+  t.wyd.deallocate();
+  t.linex.deallocate();
+  t.liney.deallocate();
+  t.lineg.deallocate();
+  t.xcs.deallocate();
+  t.n = 0;
+  t.norh = 0;
+}
+
+void cuwrite(std::string_view filestem) {
+  writer w;
+  w.name = file_name(filestem);
+  const map_table& t = state();
+  if (!t.xcs.allocated()) eqa::stop("In cuwrite; data xcs in cutable not allocated");
+
+  w.temp = w.name + ".XXXXXX";
+  w.fd = ::mkstemp(w.temp.data());
+  if (w.fd < 0) {
+    const int err = errno;
+    eqa::fatal_io(w.name, "cannot create a new file beside", std::strerror(err));
+  }
+  // mkstemp makes the file private; give it the mode a plain create would.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(w.fd, 0666 & ~mask) != 0) w.fail("cannot write", errno);
+
+  std::vector<unsigned char> b;
+  put_i32(b, t.norh);
+  put_i32(b, t.n);
+  w.record(b);
+  b.clear();
+  put_f64(b, t.rb);
+  put_f64(b, t.gamma);
+  put_f64(b, t.kay);
+  put_f64(b, t.p);
+  w.record(b);
+  for (int iy = 0; iy <= t.n; ++iy) {
+    b.clear();
+    for (int ix = iy; ix <= t.n; ++ix)
+      for (int c = 1; c <= 3; ++c) put_f64(b, t.xcs(c, ix, iy));
+    w.record(b);
+  }
+
+  const int fd = w.fd;
+  w.fd = -1;
+  if (::close(fd) != 0) w.fail("cannot write", errno);
+  if (std::rename(w.temp.c_str(), w.name.c_str()) != 0) w.fail("cannot replace", errno);
+}
+
+void curead(std::string_view filestem) {
+  reader r;
+  r.name = file_name(filestem);
+  r.fd = ::open(r.name.c_str(), O_RDONLY);
+  if (r.fd < 0) eqa::fatal_io(r.name, "cannot open");
+
+  std::vector<unsigned char> b;
+  r.record(b, 8);
+  const int norh_s = get_i32(&b[0]);
+  const int n_s = get_i32(&b[4]);
+  r.record(b, 32);
+  const double rb_s = get_f64(&b[0]);
+  const double gamma_s = get_f64(&b[8]);
+  const double kay_s = get_f64(&b[16]);
+  const double p_s = get_f64(&b[24]);
+
+  if (!(1 <= norh_s && norh_s <= 10)) eqa::stop("In curead; imported norh out of reasonable range");
+  if (!(10 <= n_s && n_s <= 1000)) eqa::stop("In curead; imported n out of reasonable range");
+  if (!(0.0 < rb_s && rb_s < 0.5)) eqa::stop("In curead; imported rb out of reasonable range");
+  if (!(0.0 < gamma_s && gamma_s <= 0.5)) eqa::stop("In curead; imported gamma out of reasonable range");
+  if (!std::isfinite(kay_s)) eqa::stop("In curead; imported kay out of reasonable range");
+  if (!std::isfinite(p_s)) eqa::stop("In curead; imported p out of reasonable range");
+
+  eqa::array<double, 3> xcs_s(3, {0, n_s}, {0, n_s});  // zero above the diagonal
+  bool finite = true;
+  for (int iy = 0; iy <= n_s; ++iy) {
+    r.record(b, static_cast<std::size_t>(24) * static_cast<std::size_t>(n_s - iy + 1));
+    const unsigned char* q = b.data();
+    for (int ix = iy; ix <= n_s; ++ix)
+      for (int c = 1; c <= 3; ++c, q += 8) {
+        xcs_s(c, ix, iy) = get_f64(q);
+        finite = finite && std::isfinite(xcs_s(c, ix, iy));
+      }
+  }
+  r.expect_end();
+  ::close(r.fd);
+  if (!finite) eqa::stop("In curead; imported xcs out of reasonable range");
+
+  init_map_table(norh_s, n_s, rb_s, gamma_s, kay_s, p_s, xcs_s);
+}
+
+namespace test_hooks {
+void fail_writes_after(std::int64_t bytes) { write_limit = bytes; }
+}  // namespace test_hooks
+
+}  // namespace cutable
