@@ -1,0 +1,62 @@
+// Conformal maps of the faces of regular solids onto the unit sphere.
+//
+// Face coordinate: a complex z = x + i*y on one flat face of edge 1, vertex 0 at z = 0, vertex 1
+// at z = 1, the face above the real axis, the further vertices counter-clockwise.  Each solid
+// holds two real power series without constant term, T(c, t) = c(1)*t + ... + c(m)*t^m: the
+// vertex series co1 about vertex 0 and the face-centre series co2 about the face centre.  A map
+// evaluates whichever series serves the point, takes a principal root of it, moves the result
+// into the output frame by frame rotations W -> (a - W)/(1 + a*W) and unit factors, and projects
+// it stereographically (W = 0 the north pole, |W| = 1 the equator, arg W the azimuth).
+//
+// Frames: the maps of the fundamental triangle (<solid>ztoc0, <solid>ztoc0_d) answer in the
+// vertex-up frame (vertex 0 at (0, 0, 1), the edge towards vertex 1 at azimuth 0); the whole-face
+// maps (<solid>ztoc, <solid>ztoc_d) in the face-up frame (face centre at (0, 0, 1), a face point in
+// the direction phi from the centre at azimuth phi).
+//
+// Arrays: co1 and co2 are indexed 1..m; the set-up of a solid fills them and every map of the same
+// solid reads them with the same m, which must lie in 1..239 (the refit takes coefficients from
+// 240 samples per circle; anything else stops).  Sphere points xc are std::array<double, 3>
+// indexed 0..2 (x, y, z); xcd is the complex derivative vector dxc/dx - i*dxc/dy with respect
+// to the face coordinate, so that a step dz changes xc by Re(xcd*dz).
+#pragma once
+
+#include <array>
+#include <complex>
+
+#include "eqa_array.h"
+
+namespace pcoco {
+
+// ---------------------------------------------------------------------------------------------
+// Cube: square faces, three at each vertex; the face centre is ca = (0.5, 0.5).
+// Fundamental triangle 0 <= y <= x <= 1/2: cube vertex (0, 0), edge midpoint (1/2, 0) and face
+// centre (1/2, 1/2); in the vertex-up frame the edge midpoint lies at azimuth 0 and polar angle
+// 35.2644 deg, the face centre at azimuth 60 deg and polar angle 54.7356 deg.
+
+// Fills co1(1:m) and co2(1:m) from the built-in starting values by 40 sweeps of the alternating
+// refit of both series on arcs about their centres.  Stops unless 1 <= m <= 239.
+void set_cuco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// The image xc of a point z0 of the fundamental triangle, in the vertex-up frame.  Stops with
+// "y>x; Outside fundamental region", "x>1/2; ..." or "y<0; ..." (checked in that order, with a
+// tolerance of about 1e-10; a NaN passes), and unless 1 <= m <= 239.
+void cuztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
+             std::complex<double> z0, std::array<double, 3>& xc);
+
+// As cuztoc0, with the complex derivative vector xcd (0 at the cube vertex z0 = 0).
+void cuztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
+               std::complex<double> z0, std::array<double, 3>& xc,
+               std::array<std::complex<double>, 3>& xcd);
+
+// The image xc of any point z of the face, in the face-up frame (vertex 0 at azimuth -135 deg).
+// No range check: a point off the face is folded and evaluated all the same.  Stops unless
+// 1 <= m <= 239.
+void cuztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
+            std::complex<double> z, std::array<double, 3>& xc);
+
+// As cuztoc, with the complex derivative vector xcd.
+void cuztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
+              std::complex<double> z, std::array<double, 3>& xc,
+              std::array<std::complex<double>, 3>& xcd);
+
+}  // namespace pcoco
