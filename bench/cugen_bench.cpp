@@ -7,67 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <complex>
 #include <iostream>
 #include <sstream>
 
 #include "cugen.h"
 #include "cugen_solver.h"
-#include "cutable.h"
-#include "pbend.h"
-#include "pcoco.h"
+#include "cugen_support.h"
 
 namespace {
 
-// One stage of the solver on the conformal grid of n intervals.
-struct stage {
-  int norh = 3, n, nb;
-  double aahelm = 0.10000000149011612, urc = 0.699999988079071;
-  eqa::array<double, 1> d{3}, dd{{0, 3}};
-  eqa::array<double, 4> dxcdz, gco, gcontra;
-  eqa::array<double, 2> dacda, sens, div, chi, wb, achi;
-  eqa::array<double, 3> ddacdaz, hcontra;
-
-  explicit stage(int n_)
-      : n(n_),
-        nb(static_cast<int>(std::floor(0.15000000596046448 / (0.5 / n_)))),
-        dxcdz(3, 2, {0, n_}, {0, n_}),
-        gco(2, 2, {0, n_}, {0, n_}),
-        gcontra(2, 2, {0, n_}, {0, n_}),
-        dacda({0, n_}, {0, n_}),
-        sens({0, n_}, {0, n_}),
-        div({0, n_}, {0, n_}),
-        chi({0, n_}, {0, n_}),
-        wb({0, nb}, {0, nb}),
-        achi({0, nb}, {0, nb}),
-        ddacdaz(2, {0, n_}, {0, n_}),
-        hcontra(2, {0, n_}, {0, n_}) {
-    pbend::dif(norh, d);
-    pbend::ddif(norh, dd);
-    eqa::array<double, 1> co1(55), co2(55);
-    pcoco::set_cuco2(55, co1, co2);
-    eqa::array<double, 3> xc(3, {0, n}, {0, n});
-    const double dx = 0.5 / n;
-    for (int iy = 0; iy <= n; ++iy)
-      for (int ix = iy; ix <= n; ++ix) {
-        std::array<double, 3> v;
-        pcoco::cuztoc0(55, co1, co2, {ix * dx, iy * dx}, v);
-        for (int c = 1; c <= 3; ++c) xc(c, ix, iy) = v[static_cast<std::size_t>(c - 1)];
-      }
-    cugen::fmetric(norh, n, d, dd, xc, dxcdz, dacda, gco, gcontra, ddacdaz, hcontra);
-    cugen::senslap(norh, n, d, dd, hcontra, gcontra, sens);
-    for (int iy = 0; iy <= n; ++iy)
-      for (int ix = std::max(1, iy); ix <= n; ++ix) div(ix, iy) = 0.3 - std::log(dacda(ix, iy));
-    for (int iy = 0; iy <= nb; ++iy)
-      for (int ix = iy; ix <= nb; ++ix) pbend::wbend((2 * std::hypot(ix * dx, iy * dx) - 0.15) / 0.15, wb(ix, iy));
-  }
-  int points() const { return (n + 1) * (n + 2) / 2 - 1; }
-};
+using stage = cugen_support::solver_stage;
 
 void SweepTabled(benchmark::State& state) {
   stage s(static_cast<int>(state.range(0)));
   cugen::detail::solver_workspace w;
-  w.prepare(s.n, s.norh, s.nb, s.d, s.dd);
+  w.prepare(s.n, s.norh, s.nb, s.w.d, s.w.dd);
   w.load_stage(s.aahelm, s.wb, s.achi, s.hcontra, s.gcontra, s.sens);
   w.set_source(s.div);
   for (auto _ : state) benchmark::DoNotOptimize(cugen::detail::run_innerits(w, 1, s.urc, s.achi, s.chi));
@@ -84,7 +38,7 @@ void SweepFolded(benchmark::State& state) {
     for (int iy = 0; iy <= s.n; ++iy)
       for (int ix = std::max(1, iy); ix <= s.n; ++ix) {
         double lapchi;
-        cugen::plapchi(s.norh, s.n, ix, iy, s.d, s.dd, s.hcontra.section<3>(iy).section<2>(ix),
+        cugen::plapchi(s.norh, s.n, ix, iy, s.w.d, s.w.dd, s.hcontra.section<3>(iy).section<2>(ix),
                        s.gcontra.section<4>(iy).section<3>(ix), s.chi, lapchi);
         const double res = (s.aahelm * s.chi(ix, iy) - lapchi) + s.div(ix, iy);
         norm = norm + std::abs(res);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "eqa_array.h"
@@ -27,6 +28,12 @@ inline double smooth_step(double x) {
   double w;
   pbend::wbend(x, w);
   return w;
+}
+
+// Distance from the cube vertex of grid point (ix, iy) in face coordinates.
+inline double face_radius(int ix, int iy, double dx) {
+  const double x = ix * dx, y = iy * dx;
+  return std::sqrt(x * x + y * y);
 }
 
 // x^k by binary powering (so x^2 is x*x), 1/x^|k| for negative k.

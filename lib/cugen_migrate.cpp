@@ -54,10 +54,9 @@ struct migration {
     for (int c = 1; c <= 3; ++c) adchidxc(c, 0, 0) = 0;
     for (int iy = 0; iy <= nb; ++iy)
       for (int ix = iy > 1 ? iy : 1; ix <= nb; ++ix) {
-        const double fx = ix * dx, fy = iy * dx;
-        const double r = std::sqrt(fx * fx + fy * fy);
+        const double r = detail::face_radius(ix, iy, dx);
         const double big_r = std::pow(r, p) * (gammac * kayt);
-        const double theta = std::atan2(fy, fx);
+        const double theta = std::atan2(iy * dx, ix * dx);
         const double a = dbart * 0.5 - lkay0;
         const double q = gamma / gammac;
         achi(ix, iy) = big_r * big_r * (a - (std::log(r) - 1 / p) * q) * 0.5;
@@ -131,8 +130,7 @@ void migrate(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit, do
 
   for (int iy = 0; iy <= m.nb; ++iy)
     for (int ix = iy; ix <= m.nb; ++ix) {
-      const double fx = ix * m.dx, fy = iy * m.dx;
-      const double r = std::sqrt(fx * fx + fy * fy);
+      const double r = detail::face_radius(ix, iy, m.dx);
       m.wb(ix, iy) = detail::smooth_step((2 * r - rb) / rb);
     }
   const double dtau = 1.0 / ntau;

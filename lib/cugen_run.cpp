@@ -68,8 +68,7 @@ void cucogen(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit) {
   eqa::array<double, 2> wwb = w;
   for (int iy = 0; iy <= n && iy * dx < rb; ++iy)
     for (int ix = iy; ix <= n; ++ix) {
-      const double fx = ix * dx, fy = iy * dx;
-      const double r = std::sqrt(fx * fx + fy * fy);
+      const double r = detail::face_radius(ix, iy, dx);
       if (!(r < rb)) break;
       double wb, s;
       rtos(nq, rb, r, wb, s);

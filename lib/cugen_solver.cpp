@@ -179,9 +179,21 @@ void run_outerits(solver_workspace& w, int nouterit, int ninnerit, double urc, e
 namespace cugen {
 
 namespace {
-void check_zone(const char* routine, int n, int nb) {
+
+// A workspace holding one stage's operator, for the public entry points.
+detail::solver_workspace stage_workspace(const char* routine, int norh, int n, int nb, double aahelm,
+                                         eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
+                                         eqa::view<const double, 2> wb, eqa::view<const double, 2> achi,
+                                         eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra,
+                                         eqa::view<const double, 2> sens) {
+  // The zone's sums run over 0..nb of chi.
   if (nb > n) eqa::stop(std::string("In ") + routine + "; nb > n is out of bounds");
+  detail::solver_workspace w;
+  w.prepare(n, norh, nb, d, dd);
+  w.load_stage(aahelm, wb, achi, hcontra, gcontra, sens);
+  return w;
 }
+
 }  // namespace
 
 void outerits(int norh, int n, int nb, int nouterit, int ninnerit, double aahelm, double urc,
@@ -189,10 +201,7 @@ void outerits(int norh, int n, int nb, int nouterit, int ninnerit, double aahelm
               eqa::view<const double, 2> achi, eqa::view<const double, 2> sens, eqa::view<const double, 2> div,
               eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra, double& bigc,
               eqa::view<double, 2> chi) {
-  check_zone("outerits", n, nb);
-  detail::solver_workspace w;
-  w.prepare(n, norh, nb, d, dd);
-  w.load_stage(aahelm, wb, achi, hcontra, gcontra, sens);
+  detail::solver_workspace w = stage_workspace("outerits", norh, n, nb, aahelm, d, dd, wb, achi, hcontra, gcontra, sens);
   detail::run_outerits(w, nouterit, ninnerit, urc, achi, div, bigc, chi);
 }
 
@@ -201,10 +210,7 @@ void innerits(int norh, int n, int nb, int ninnerit, double aahelm, double urc, 
               eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra,
               eqa::view<const double, 2> sens, eqa::view<const double, 2> div, double& chi0,
               eqa::view<double, 2> chi) {
-  check_zone("innerits", n, nb);
-  detail::solver_workspace w;
-  w.prepare(n, norh, nb, d, dd);
-  w.load_stage(aahelm, wb, achi, hcontra, gcontra, sens);
+  detail::solver_workspace w = stage_workspace("innerits", norh, n, nb, aahelm, d, dd, wb, achi, hcontra, gcontra, sens);
   w.set_source(div);
   chi0 = detail::run_innerits(w, ninnerit, urc, achi, chi);
 }

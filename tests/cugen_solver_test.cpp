@@ -11,88 +11,50 @@
 #include "cugen.h"
 #include "cugen_support.h"
 #include "eqa_format.h"
-#include "pbend.h"
 
 namespace {
 
-// One stage's inputs on the conformal grid of n intervals, as the migration prepares them.
-struct stage {
-  int norh = 3, n, nb;
-  double aahelm = 0.10000000149011612, urc = 0.699999988079071;
-  cugen_support::weights w;
-  eqa::array<double, 4> dxcdz, gco, gcontra;
-  eqa::array<double, 2> dacda, sens, div, chi, wb, achi;
-  eqa::array<double, 3> ddacdaz, hcontra;
+using stage = cugen_support::solver_stage;
 
-  explicit stage(int n_)
-      : n(n_),
-        nb(static_cast<int>(std::floor(0.15000000596046448 / (0.5 / n_)))),
-        w(cugen_support::stencil_weights(3)),
-        dxcdz(3, 2, {0, n_}, {0, n_}),
-        gco(2, 2, {0, n_}, {0, n_}),
-        gcontra(2, 2, {0, n_}, {0, n_}),
-        dacda({0, n_}, {0, n_}),
-        sens({0, n_}, {0, n_}),
-        div({0, n_}, {0, n_}),
-        chi({0, n_}, {0, n_}),
-        wb({0, nb}, {0, nb}),
-        achi({0, nb}, {0, nb}),
-        ddacdaz(2, {0, n_}, {0, n_}),
-        hcontra(2, {0, n_}, {0, n_}) {
-    const auto g = cugen_support::make_conformal_grid(n);
-    cugen::fmetric(norh, n, w.d, w.dd, g.xc, dxcdz, dacda, gco, gcontra, ddacdaz, hcontra);
-    cugen::senslap(norh, n, w.d, w.dd, hcontra, gcontra, sens);
-    const double dx = 0.5 / n, rb = 0.15000000596046448;
+// innerits as documented, sweeping through plapchi.
+double reference_innerits(const stage& st, int ninnerit, eqa::array<double, 2>& c, std::string& out) {
+  const int n = st.n, nb = st.nb;
+  const auto& wb = st.wb;
+  const auto& achi = st.achi;
+  eqa::array<double, 2> wa({0, nb}, {0, nb}), wawb({0, nb}, {0, nb});
+  double wwwci = 0;
+  for (int iy = 0; iy <= nb; ++iy)
+    for (int ix = iy; ix <= nb; ++ix) {
+      wa(ix, iy) = 1 - wb(ix, iy);
+      wawb(ix, iy) = wa(ix, iy) * wb(ix, iy);
+      wwwci = wwwci + wawb(ix, iy) * wb(ix, iy);
+    }
+  double chi0 = 0;
+  c(0, 0) = achi(0, 0);
+  for (int it = 1; it <= ninnerit; ++it) {
+    double norm = 0;
     for (int iy = 0; iy <= n; ++iy)
       for (int ix = std::max(1, iy); ix <= n; ++ix) {
-        div(ix, iy) = 0.3 - std::log(dacda(ix, iy));
-        chi(ix, iy) = 0.01 * std::sin(ix * 0.7 + iy * 0.3);
+        double lapchi;
+        cugen::plapchi(st.norh, n, ix, iy, st.w.d, st.w.dd, st.hcontra.section<3>(iy).section<2>(ix),
+                       st.gcontra.section<4>(iy).section<3>(ix), c, lapchi);
+        const double res = (st.aahelm * c(ix, iy) - lapchi) + st.div(ix, iy);
+        norm = norm + std::abs(res);
+        const double tchi = c(ix, iy) - (res * st.urc) / (st.aahelm + st.sens(ix, iy));
+        c(ix, iy) = ix <= nb ? tchi * wb(ix, iy) + (chi0 + achi(ix, iy)) * wa(ix, iy) : tchi;
       }
+    norm = (norm + norm) / ((n + 1) * (n + 2));
+    if (it % 10 == 0) out += "Inner iteration, it,norm=" + eqa::fmt_i(it, 5) + "  " + eqa::fmt_e(norm, 15, 8) + "\n";
+    double s = 0;
+    for (int iy = 1; iy <= nb; ++iy)
+      for (int ix = iy; ix <= nb; ++ix) s = s + ((c(ix, iy) - achi(ix, iy)) - chi0) * wawb(ix, iy);
+    const double dchi0 = s / wwwci;
+    chi0 = chi0 + dchi0;
     for (int iy = 0; iy <= nb; ++iy)
-      for (int ix = iy; ix <= nb; ++ix) {
-        const double r = std::hypot(ix * dx, iy * dx);
-        pbend::wbend((2 * r - rb) / rb, wb(ix, iy));
-        achi(ix, iy) = 0.05 * r * r;
-      }
+      for (int ix = iy; ix <= nb; ++ix) c(ix, iy) = c(ix, iy) + wa(ix, iy) * dchi0;
   }
-
-  // innerits as documented, sweeping through plapchi.
-  double reference_innerits(int ninnerit, eqa::array<double, 2>& c, std::string& out) const {
-    eqa::array<double, 2> wa({0, nb}, {0, nb}), wawb({0, nb}, {0, nb});
-    double wwwci = 0;
-    for (int iy = 0; iy <= nb; ++iy)
-      for (int ix = iy; ix <= nb; ++ix) {
-        wa(ix, iy) = 1 - wb(ix, iy);
-        wawb(ix, iy) = wa(ix, iy) * wb(ix, iy);
-        wwwci = wwwci + wawb(ix, iy) * wb(ix, iy);
-      }
-    double chi0 = 0;
-    c(0, 0) = achi(0, 0);
-    for (int it = 1; it <= ninnerit; ++it) {
-      double norm = 0;
-      for (int iy = 0; iy <= n; ++iy)
-        for (int ix = std::max(1, iy); ix <= n; ++ix) {
-          double lapchi;
-          cugen::plapchi(norh, n, ix, iy, w.d, w.dd, hcontra.section<3>(iy).section<2>(ix),
-                         gcontra.section<4>(iy).section<3>(ix), c, lapchi);
-          const double res = (aahelm * c(ix, iy) - lapchi) + div(ix, iy);
-          norm = norm + std::abs(res);
-          const double tchi = c(ix, iy) - (res * urc) / (aahelm + sens(ix, iy));
-          c(ix, iy) = ix <= nb ? tchi * wb(ix, iy) + (chi0 + achi(ix, iy)) * wa(ix, iy) : tchi;
-        }
-      norm = (norm + norm) / ((n + 1) * (n + 2));
-      if (it % 10 == 0) out += "Inner iteration, it,norm=" + eqa::fmt_i(it, 5) + "  " + eqa::fmt_e(norm, 15, 8) + "\n";
-      double s = 0;
-      for (int iy = 1; iy <= nb; ++iy)
-        for (int ix = iy; ix <= nb; ++ix) s = s + ((c(ix, iy) - achi(ix, iy)) - chi0) * wawb(ix, iy);
-      const double dchi0 = s / wwwci;
-      chi0 = chi0 + dchi0;
-      for (int iy = 0; iy <= nb; ++iy)
-        for (int ix = iy; ix <= nb; ++ix) c(ix, iy) = c(ix, iy) + wa(ix, iy) * dchi0;
-    }
-    return chi0;
-  }
-};
+  return chi0;
+}
 
 std::string captured(const std::function<void()>& f) {
   std::ostringstream buf;
@@ -113,7 +75,7 @@ TEST(CugenSolverTest, SweepsEqualTheDocumentedSweepThroughPlapchiBitForBit) {
                       s.div, chi0_fast, fast);
     });
     std::string ref_out;
-    const double chi0_slow = s.reference_innerits(3, slow, ref_out);
+    const double chi0_slow = reference_innerits(s, 3, slow, ref_out);
     EXPECT_EQ(chi0_fast, chi0_slow);
     for (int iy = 0; iy <= n; ++iy)
       for (int ix = iy; ix <= n; ++ix) ASSERT_EQ(fast(ix, iy), slow(ix, iy)) << ix << "," << iy;
@@ -135,7 +97,7 @@ TEST(CugenSolverTest, VertexKeepsTheVertexFormPlusTheConstant) {
     // One residual line per 10th sweep, matching the reference to the character.
     eqa::array<double, 2> ref = s.chi;
     std::string ref_out;
-    s.reference_innerits(ninnerit, ref, ref_out);
+    reference_innerits(s, ninnerit, ref, ref_out);
     EXPECT_EQ(out, ref_out);
   }
 }
@@ -162,7 +124,7 @@ TEST(CugenSolverTest, OuterIterationsTrackTheOffsetAndPrintItsHistory) {
       for (int ix = std::max(1, iy); ix <= s.n; ++ix)
         shifted.div(ix, iy) = s.div(ix, iy) - (ref(ix, iy) - ref_bigc) * s.aahelm;
     std::string ignored;
-    const double chi0 = shifted.reference_innerits(20, ref, ignored);
+    const double chi0 = reference_innerits(shifted, 20, ref, ignored);
     for (int iy = 0; iy <= s.n; ++iy)
       for (int ix = iy; ix <= s.n; ++ix) ref(ix, iy) = ref(ix, iy) - chi0;
     ref_bigc = (ref_bigc + chi0) - chi0old;

@@ -1,7 +1,9 @@
 #include "cugen_support.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "cugen.h"
 #include "pbend.h"
 #include "pcoco.h"
 
@@ -34,6 +36,38 @@ conformal_grid make_conformal_grid(int n) {
       }
     }
   return g;
+}
+
+solver_stage::solver_stage(int n_)
+    : n(n_),
+      nb(static_cast<int>(std::floor(0.15000000596046448 / (0.5 / n_)))),
+      w(stencil_weights(3)),
+      dxcdz(3, 2, {0, n_}, {0, n_}),
+      gco(2, 2, {0, n_}, {0, n_}),
+      gcontra(2, 2, {0, n_}, {0, n_}),
+      dacda({0, n_}, {0, n_}),
+      sens({0, n_}, {0, n_}),
+      div({0, n_}, {0, n_}),
+      chi({0, n_}, {0, n_}),
+      wb({0, nb}, {0, nb}),
+      achi({0, nb}, {0, nb}),
+      ddacdaz(2, {0, n_}, {0, n_}),
+      hcontra(2, {0, n_}, {0, n_}) {
+  const conformal_grid g = make_conformal_grid(n);
+  cugen::fmetric(norh, n, w.d, w.dd, g.xc, dxcdz, dacda, gco, gcontra, ddacdaz, hcontra);
+  cugen::senslap(norh, n, w.d, w.dd, hcontra, gcontra, sens);
+  const double dx = 0.5 / n, rb = 0.15000000596046448;
+  for (int iy = 0; iy <= n; ++iy)
+    for (int ix = std::max(1, iy); ix <= n; ++ix) {
+      div(ix, iy) = 0.3 - std::log(dacda(ix, iy));
+      chi(ix, iy) = 0.01 * std::sin(ix * 0.7 + iy * 0.3);
+    }
+  for (int iy = 0; iy <= nb; ++iy)
+    for (int ix = iy; ix <= nb; ++ix) {
+      const double r = std::hypot(ix * dx, iy * dx);
+      pbend::wbend((2 * r - rb) / rb, wb(ix, iy));
+      achi(ix, iy) = 0.05 * r * r;
+    }
 }
 
 namespace {
