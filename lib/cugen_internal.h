@@ -74,7 +74,7 @@ inline stencil_case case_of(int norh, int ix, int iy) {
 //
 // Stencil reads of point k: direction e = 0..3 (x, y, u, v), offset i = 1..norh, sign s = 0 (+i*e)
 // or 1 (-i*e), at slot ((k*4 + e)*norh + (i - 1))*2 + s.  A slot whose fold fails holds -1; the
-// evaluators then fall back to the documented routines, which stop with their message.
+// evaluators then fall back to the point routines (image, imagev), which stop with their message.
 struct stencil_table {
   int n = -1;
   int norh = -1;

@@ -86,7 +86,7 @@ void senslap(int norh, int n, eqa::view<const double, 1> d, eqa::view<const doub
           t.kase[static_cast<std::size_t>(k)], norh, dv.data(), ddv.data(), dx, dxx, 1.0, hcontra(1, ix, iy),
           hcontra(2, ix, iy), gcontra(1, 1, ix, iy), gcontra(1, 2, ix, iy), gcontra(2, 2, ix, iy),
           [&](int e, int i, int s) { return chi[t.scalar_index[static_cast<std::size_t>(t.slot(k, e, i, s))]]; });
-    } else {  // a fold fails somewhere: let the documented routine stop where it meets it
+    } else {  // a fold fails somewhere: plapchi stops where it meets it
       plapchi(norh, n, ix, iy, d, dd, hcontra.section<3>(iy).section<2>(ix),
               gcontra.section<4>(iy).section<3>(ix), spike, sens(ix, iy));
     }

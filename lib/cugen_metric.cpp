@@ -211,7 +211,7 @@ void fmetric(int norh, int n, eqa::view<const double, 1> d, eqa::view<const doub
   for (int k = 0; k < t.points(); ++k) {
     const int ix = t.ix[k], iy = t.iy[k];
     auto [sxcdz, sgco, sgcontra, sddacdaz, shcontra] = slices(ix, iy);
-    if (!t.vector_complete) {  // some fold fails: the documented routine stops at the right place
+    if (!t.vector_complete) {  // some fold fails: pmetric stops where it meets it
       pmetric(norh, n, ix, iy, d, dd, xc, sxcdz, dacda(ix, iy), sgco, sgcontra, sddacdaz, shcontra);
       continue;
     }

@@ -3,8 +3,8 @@
 // closed-form vertex potential.
 //
 // The sweep evaluates the Laplace-Beltrami operator from the precomputed stencil tables with the
-// arithmetic of plapchi, so it is bit for bit the documented one, and visits the points in the
-// documented order (rows of increasing iy, points of increasing ix), which is part of the result.
+// arithmetic of plapchi, so it is bit for bit plapchi's result, and visits the points in the
+// Gauss-Seidel order (rows of increasing iy, points of increasing ix), which is part of the result.
 #include "cugen_solver.h"
 
 #include <cmath>
