@@ -98,12 +98,8 @@ point_metric metric_at(int norh, detail::stencil_case kase, const std::vector<do
   r.dxcdz = {xc_x, xc_y};
   for (int j = 0; j < 2; ++j)
     for (int i = 0; i < 2; ++i) r.gco[i + 2 * j] = dot3(r.dxcdz[i], r.dxcdz[j]);
-  eqa::array<double, 2> inverse(2, 2);
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) inverse(i + 1, j + 1) = r.gco[i + 2 * j];
-  pmat::dinvmt(inverse);
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) r.gcontra[i + 2 * j] = inverse(i + 1, j + 1);
+  r.gcontra = r.gco;
+  pmat::dinvmt(eqa::view<double, 2>(r.gcontra.data(), 2, 2));  // in place, column-major like gco
 
   r.dacda = peuc::triple_product_d(xct, xc_x, xc_y);
   r.ddacdaz[0] = peuc::triple_product_d(xct, xc_xx, xc_y) + peuc::triple_product_d(xct, xc_x, xc_xy);
