@@ -110,12 +110,14 @@ inline double lap_core(stencil_case kase, int norh, const double* d, const doubl
   const int nh = NORH > 0 ? NORH : norh;
   const auto g = [&](int e) {
     double s = 0;
+#pragma GCC unroll 16
     for (int i = 1; i <= nh; ++i) s = s + d[i] * (chi(e, i, 0) - chi(e, i, 1));
     return s / dx;
   };
   const auto h = [&](int e) {
     double s = 0;
     s = s + dd[0] * chic;
+#pragma GCC unroll 16
     for (int i = 1; i <= nh; ++i) s = s + dd[i] * (chi(e, i, 0) + chi(e, i, 1));
     return s / dxx;
   };
