@@ -51,8 +51,9 @@ void himage(int n2, int& jx, int& jy);
 // of the Laplace-Beltrami operator.  All zero at the cube vertex.  Stops when (ix, iy) is outside
 // the triangle, and in dinvmt when the metric is singular.
 void pmetric(int norh, int n, int ix, int iy, eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
-             eqa::view<const double, 3> xc, eqa::view<double, 2> dxcdz, double& dacda, eqa::view<double, 2> gco,
-             eqa::view<double, 2> gcontra, eqa::view<double, 1> ddacdaz, eqa::view<double, 1> hcontra);
+             eqa::view<const double, 3> xc, eqa::view<double, 2> dxcdz, double& dacda,
+             eqa::view<double, 2> gco, eqa::view<double, 2> gcontra, eqa::view<double, 1> ddacdaz,
+             eqa::view<double, 1> hcontra);
 // pmetric at every triangle point, into the (ix, iy) slices.
 void fmetric(int norh, int n, eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
              eqa::view<const double, 3> xc, eqa::view<double, 4> dxcdz, eqa::view<double, 2> dacda,
@@ -67,13 +68,16 @@ void plapchi(int norh, int n, int ix, int iy, eqa::view<const double, 1> d, eqa:
              eqa::view<const double, 2> chi, double& lapchi);
 // sens(ix, iy) = minus the coefficient of chi(ix, iy) in L(chi) at (ix, iy); 0 at the vertex.
 void senslap(int norh, int n, eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
-             eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra, eqa::view<double, 2> sens);
+             eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra,
+             eqa::view<double, 2> sens);
 // The surface gradient of chi at (ix, iy) as a tangent 3-vector dchidxc (1:3); 0 at the vertex.
 void pgradchi(int norh, int n, int ix, int iy, eqa::view<const double, 1> d, eqa::view<const double, 2> dxcdz,
-              eqa::view<const double, 2> gcontra, eqa::view<const double, 2> chi, eqa::view<double, 1> dchidxc);
+              eqa::view<const double, 2> gcontra, eqa::view<const double, 2> chi,
+              eqa::view<double, 1> dchidxc);
 // pgradchi at every triangle point into dchidxc (1:3, 0:n, 0:n).
 void fgradchi(int norh, int n, eqa::view<const double, 1> d, eqa::view<const double, 4> dxcdz,
-              eqa::view<const double, 4> gcontra, eqa::view<const double, 2> chi, eqa::view<double, 3> dchidxc);
+              eqa::view<const double, 4> gcontra, eqa::view<const double, 2> chi,
+              eqa::view<double, 3> dchidxc);
 
 // ---- Area normalisers and vertex-zone stretch ----------------------------------------------
 
@@ -81,8 +85,8 @@ void fgradchi(int norh, int n, eqa::view<const double, 1> d, eqa::view<const dou
 // J^(1 - tau) over the triangle, J = jac0 on the grid and the analytic vertex form on the rings
 // arint/ajac0 (1:ns)), dbar = -d ln(biga)/d tau and the vertex scale kay.  wwb, jac0 (0:n, 0:n).
 void bigaints(int n, int ns, double kay0, double gamma, double tau, eqa::view<const double, 1> arint,
-              eqa::view<const double, 1> ajac0, eqa::view<const double, 2> wwb, eqa::view<const double, 2> jac0,
-              double& biga, double& dbar, double& kay);
+              eqa::view<const double, 1> ajac0, eqa::view<const double, 2> wwb,
+              eqa::view<const double, 2> jac0, double& biga, double& dbar, double& kay);
 // Zone radius r <-> stretched coordinate s, r = rb*s^nq, and the zone blend weight
 // ww = W((2r - rb)/rb); stor also gives drds = dr/ds.
 void rtos(int nq, double rb, double r, double& ww, double& s);
@@ -94,9 +98,9 @@ void stor(int nq, double rb, double s, double& ww, double& r, double& drds);
 // and chi and prints the offset history.
 void outerits(int norh, int n, int nb, int nouterit, int ninnerit, double aahelm, double urc,
               eqa::view<const double, 1> d, eqa::view<const double, 1> dd, eqa::view<const double, 2> wb,
-              eqa::view<const double, 2> achi, eqa::view<const double, 2> sens, eqa::view<const double, 2> div,
-              eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra, double& bigc,
-              eqa::view<double, 2> chi);
+              eqa::view<const double, 2> achi, eqa::view<const double, 2> sens,
+              eqa::view<const double, 2> div, eqa::view<const double, 3> hcontra,
+              eqa::view<const double, 4> gcontra, double& bigc, eqa::view<double, 2> chi);
 // ninnerit in-place under-relaxed Gauss-Seidel sweeps blended with the vertex form achi + chi0;
 // returns chi0 and prints the mean residual every 10th sweep.
 void innerits(int norh, int n, int nb, int ninnerit, double aahelm, double urc, eqa::view<const double, 1> d,
@@ -107,9 +111,9 @@ void innerits(int norh, int n, int nb, int ninnerit, double aahelm, double urc, 
 // Moves xca (1:3, 0:n, 0:n) from pseudo-time level 0 to level mtau in double-intervals.
 // dbar, kay, ps are (0:ntau); ljac0 (0:n, 0:n).  Stops when mtau is odd.
 void migrate(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit, double rb, double gamma,
-             double kay0, double aahelm, double urc, eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
-             eqa::view<const double, 1> dbar, eqa::view<const double, 1> kay, eqa::view<const double, 1> ps,
-             eqa::view<const double, 2> ljac0, eqa::view<double, 3> xca);
+             double kay0, double aahelm, double urc, eqa::view<const double, 1> d,
+             eqa::view<const double, 1> dd, eqa::view<const double, 1> dbar, eqa::view<const double, 1> kay,
+             eqa::view<const double, 1> ps, eqa::view<const double, 2> ljac0, eqa::view<double, 3> xca);
 
 // ---- Run driver ------------------------------------------------------------------------------
 

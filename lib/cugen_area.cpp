@@ -8,13 +8,13 @@
 namespace cugen {
 
 namespace {
-constexpr double ngr = 48;                             // copies of the fundamental triangle on the sphere
+constexpr double ngr = 48;                            // copies of the fundamental triangle on the sphere
 constexpr double one_over_4pi = 0.07957747154594767;  // 1/(4 pi)
 }  // namespace
 
 void bigaints(int n, int ns, double kay0, double gamma, double tau, eqa::view<const double, 1> arint,
-              eqa::view<const double, 1> ajac0, eqa::view<const double, 2> wwb, eqa::view<const double, 2> jac0,
-              double& biga, double& dbar, double& kay) {
+              eqa::view<const double, 1> ajac0, eqa::view<const double, 2> wwb,
+              eqa::view<const double, 2> jac0, double& biga, double& dbar, double& kay) {
   const double dx = 0.5 / n;
   const double dxx = dx * dx;
   const double tauc = 1 - tau;

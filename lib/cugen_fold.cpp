@@ -12,10 +12,24 @@ namespace {
 
 // The reflections of the vertex-up frame that fold the square lattice (columns listed).
 constexpr detail::matrix3 mat1 = {1, 0, 0, 0, -1, 0, 0, 0, 1};  // jy -> -jy
-constexpr detail::matrix3 mat2 = {-0.5, 0.8660254037844386, 0,  // swap jx, jy
-                               0.8660254037844386, 0.5, 0, 0, 0, 1};
-constexpr detail::matrix3 mat3 = {-0.3333333333333333, 0, 0.9428090415820634,  // jx -> 2n - jx
-                               0, 1, 0, 0.9428090415820634, 0, 0.3333333333333333};
+constexpr detail::matrix3 mat2 = {-0.5,
+                                  0.8660254037844386,
+                                  0,  // swap jx, jy
+                                  0.8660254037844386,
+                                  0.5,
+                                  0,
+                                  0,
+                                  0,
+                                  1};
+constexpr detail::matrix3 mat3 = {-0.3333333333333333,
+                                  0,
+                                  0.9428090415820634,  // jx -> 2n - jx
+                                  0,
+                                  1,
+                                  0,
+                                  0.9428090415820634,
+                                  0,
+                                  0.3333333333333333};
 
 // The shared scheme: each pass applies three tests in order; a test that holds applies its
 // reflection and restarts the count, and three idle tests in a row end the fold.

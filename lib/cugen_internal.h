@@ -58,6 +58,16 @@ inline std::array<double, 3> apply(const matrix3& m, const double* x) {
   return y;
 }
 
+// The stencil directions x, y, u, v: offset i*e of direction e = 0..3 is (i*step_x[e], i*step_y[e]).
+inline constexpr int step_x[4] = {1, 0, 1, -1};
+inline constexpr int step_y[4] = {0, 1, 1, 1};
+
+// Stops unless 0 <= iy <= ix <= n: "In <routine>; iy < 0 is out of bounds" and so on.
+void check_point(const char* routine, int n, int ix, int iy);
+
+// w(lo..hi) as a vector indexed by the same numbers (the entries below lo unused).
+std::vector<double> indexed_weights(eqa::view<const double, 1> w, int lo, int hi);
+
 // Which derivatives a stencil point uses: near the cube vertex the x stencil (on the edge iy = 0)
 // or the u stencil (on the diagonal) passes through the vertex, and other directions replace it.
 enum class stencil_case : unsigned char { edge = 1, diagonal = 2, interior = 3 };
@@ -78,14 +88,14 @@ inline stencil_case case_of(int norh, int ix, int iy) {
 struct stencil_table {
   int n = -1;
   int norh = -1;
-  std::vector<int> ix, iy;                 // per point
-  std::vector<stencil_case> kase;          // per point
-  std::vector<int> scalar_index;           // per slot, folded by image
-  std::vector<int> vector_index;           // per slot, folded by imagev (its 4-pass limit)
-  std::vector<int> vector_matrix;          // per slot, index into matrices
-  std::vector<matrix3> matrices;              // the distinct reflection products met
-  bool scalar_complete = true;             // every scalar fold succeeded
-  bool vector_complete = true;             // every vector fold succeeded
+  std::vector<int> ix, iy;         // per point
+  std::vector<stencil_case> kase;  // per point
+  std::vector<int> scalar_index;   // per slot, folded by image
+  std::vector<int> vector_index;   // per slot, folded by imagev (its 4-pass limit)
+  std::vector<int> vector_matrix;  // per slot, index into matrices
+  std::vector<matrix3> matrices;   // the distinct reflection products met
+  bool scalar_complete = true;     // every scalar fold succeeded
+  bool vector_complete = true;     // every vector fold succeeded
 
   int points() const { return static_cast<int>(ix.size()); }
   // Repeats the first failed scalar fold with image, which stops with its message.

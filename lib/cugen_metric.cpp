@@ -17,13 +17,6 @@ namespace {
 
 using vec3 = std::array<double, 3>;
 
-void check_point(const char* routine, int n, int ix, int iy) {
-  const std::string r(routine);
-  if (iy < 0) eqa::stop("In " + r + "; iy < 0 is out of bounds");
-  if (ix < iy) eqa::stop("In " + r + "; ix < iy is out of bounds");
-  if (ix > n) eqa::stop("In " + r + "; ix > n is out of bounds");
-}
-
 double dot3(const vec3& a, const vec3& b) {
   double s = 0;
   for (int k = 0; k < 3; ++k) s = s + a[k] * b[k];
@@ -124,13 +117,9 @@ point_metric metric_at(int norh, detail::stencil_case kase, const std::vector<do
   return r;
 }
 
-std::vector<double> weights(eqa::view<const double, 1> w, int lo, int hi) {
-  std::vector<double> v(static_cast<std::size_t>(hi + 1), 0.0);
-  for (int i = lo; i <= hi; ++i) v[static_cast<std::size_t>(i)] = w(i);
-  return v;
+vec3 grid_vector(eqa::view<const double, 3> xc, int ix, int iy) {
+  return {xc(1, ix, iy), xc(2, ix, iy), xc(3, ix, iy)};
 }
-
-vec3 grid_vector(eqa::view<const double, 3> xc, int ix, int iy) { return {xc(1, ix, iy), xc(2, ix, iy), xc(3, ix, iy)}; }
 
 void store(const point_metric& m, eqa::view<double, 2> dxcdz, double& dacda, eqa::view<double, 2> gco,
            eqa::view<double, 2> gcontra, eqa::view<double, 1> ddacdaz, eqa::view<double, 1> hcontra) {
@@ -146,8 +135,8 @@ void store(const point_metric& m, eqa::view<double, 2> dxcdz, double& dacda, eqa
   dacda = m.dacda;
 }
 
-void store_zero(eqa::view<double, 2> dxcdz, double& dacda, eqa::view<double, 2> gco, eqa::view<double, 2> gcontra,
-                eqa::view<double, 1> ddacdaz, eqa::view<double, 1> hcontra) {
+void store_zero(eqa::view<double, 2> dxcdz, double& dacda, eqa::view<double, 2> gco,
+                eqa::view<double, 2> gcontra, eqa::view<double, 1> ddacdaz, eqa::view<double, 1> hcontra) {
   dxcdz.fill(0);
   dacda = 0;
   gco.fill(0);
@@ -156,24 +145,21 @@ void store_zero(eqa::view<double, 2> dxcdz, double& dacda, eqa::view<double, 2> 
   hcontra.fill(0);
 }
 
-// The stencil offset i*e of direction e = 0..3 (x, y, u, v).
-constexpr int step_x[4] = {1, 0, 1, -1};
-constexpr int step_y[4] = {0, 1, 1, 1};
-
 }  // namespace
 
 void pmetric(int norh, int n, int ix, int iy, eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
-             eqa::view<const double, 3> xc, eqa::view<double, 2> dxcdz, double& dacda, eqa::view<double, 2> gco,
-             eqa::view<double, 2> gcontra, eqa::view<double, 1> ddacdaz, eqa::view<double, 1> hcontra) {
-  check_point("pmetric", n, ix, iy);
+             eqa::view<const double, 3> xc, eqa::view<double, 2> dxcdz, double& dacda,
+             eqa::view<double, 2> gco, eqa::view<double, 2> gcontra, eqa::view<double, 1> ddacdaz,
+             eqa::view<double, 1> hcontra) {
+  detail::check_point("pmetric", n, ix, iy);
   const double dx = 0.5 / n;
   const double dxx = dx * dx;
   if (ix == 0 && iy == 0) return store_zero(dxcdz, dacda, gco, gcontra, ddacdaz, hcontra);
 
   const auto neighbour = [&](int e, int i, int s) {
     const int sign = s == 0 ? 1 : -1;
-    int jx = ix + sign * i * step_x[e];
-    int jy = iy + sign * i * step_y[e];
+    int jx = ix + sign * i * detail::step_x[e];
+    int jy = iy + sign * i * detail::step_y[e];
     eqa::array<double, 2> mat(3, 3);
     imagev(n, jx, jy, mat);
     detail::matrix3 m;
@@ -182,8 +168,9 @@ void pmetric(int norh, int n, int ix, int iy, eqa::view<const double, 1> d, eqa:
     const vec3 v = grid_vector(xc, jx, jy);
     return detail::apply(m, v.data());
   };
-  const point_metric m = metric_at(norh, detail::case_of(norh, ix, iy), weights(d, 1, norh), weights(dd, 0, norh),
-                                   dx, dxx, grid_vector(xc, ix, iy), neighbour);
+  const point_metric m =
+      metric_at(norh, detail::case_of(norh, ix, iy), detail::indexed_weights(d, 1, norh),
+                detail::indexed_weights(dd, 0, norh), dx, dxx, grid_vector(xc, ix, iy), neighbour);
   store(m, dxcdz, dacda, gco, gcontra, ddacdaz, hcontra);
 }
 
@@ -194,7 +181,8 @@ void fmetric(int norh, int n, eqa::view<const double, 1> d, eqa::view<const doub
   const detail::stencil_table& t = detail::stencils(n, norh);
   const double dx = 0.5 / n;
   const double dxx = dx * dx;
-  const std::vector<double> dv = weights(d, 1, norh), ddv = weights(dd, 0, norh);
+  const std::vector<double> dv = detail::indexed_weights(d, 1, norh),
+                            ddv = detail::indexed_weights(dd, 0, norh);
   const auto slices = [&](int ix, int iy) {
     return std::make_tuple(dxcdz.section<4>(iy).section<3>(ix), gco.section<4>(iy).section<3>(ix),
                            gcontra.section<4>(iy).section<3>(ix), ddacdaz.section<3>(iy).section<2>(ix),

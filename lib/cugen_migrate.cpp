@@ -20,8 +20,8 @@ struct migration {
   eqa::view<const double, 1> d, dd, dbar, kay, ps;
   eqa::view<const double, 2> ljac0;
 
-  eqa::array<double, 2> wb, achi;   // zone (0:nb, 0:nb)
-  eqa::array<double, 3> adchidxc;   // (1:3, 0:nb, 0:nb)
+  eqa::array<double, 2> wb, achi;  // zone (0:nb, 0:nb)
+  eqa::array<double, 3> adchidxc;  // (1:3, 0:nb, 0:nb)
   eqa::array<double, 4> dxcdz, gco, gcontra;
   eqa::array<double, 2> dacda, div, sens, chi;
   eqa::array<double, 3> ddacdaz, hcontra, dchidxc;
@@ -97,9 +97,9 @@ struct migration {
 }  // namespace
 
 void migrate(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit, double rb, double gamma,
-             double kay0, double aahelm, double urc, eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
-             eqa::view<const double, 1> dbar, eqa::view<const double, 1> kay, eqa::view<const double, 1> ps,
-             eqa::view<const double, 2> ljac0, eqa::view<double, 3> xca) {
+             double kay0, double aahelm, double urc, eqa::view<const double, 1> d,
+             eqa::view<const double, 1> dd, eqa::view<const double, 1> dbar, eqa::view<const double, 1> kay,
+             eqa::view<const double, 1> ps, eqa::view<const double, 2> ljac0, eqa::view<double, 3> xca) {
   if (mtau % 2 != 0) eqa::stop("mtau must be even for a whole number of double-interval");
   // Levels 0..mtau-1 are read from the (0:ntau) tables, and the zone must lie inside the grid.
   if (mtau > ntau) eqa::stop("In migrate; mtau must not exceed ntau");

@@ -16,10 +16,10 @@ namespace {
 
 // Named constants of the run.  Several are 4-byte values widened to double, and the widened
 // value is the one used: rb alone decides that the vertex zone of a 40-interval grid has 12 rows.
-constexpr int m_coefficients = 55;   // terms of the cube map's two series
-constexpr int nq = 2;                // vertex-zone stretch r = rb*s^nq
-constexpr int ns = 20;               // rings of the vertex zone
-constexpr double ds = 0.05;          // ring step of s
+constexpr int m_coefficients = 55;              // terms of the cube map's two series
+constexpr int nq = 2;                           // vertex-zone stretch r = rb*s^nq
+constexpr int ns = 20;                          // rings of the vertex zone
+constexpr double ds = 0.05;                     // ring step of s
 constexpr double rb = 0.15000000596046448;      // zone radius in face coordinates
 constexpr double gamma = 0.25;                  // p(tau) = (1 - gamma*tau)/gammac
 constexpr double aahelm = 0.10000000149011612;  // Helmholtz shift of the potential solve
@@ -95,7 +95,8 @@ void cucogen(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit) {
     }
   eqa::array<double, 2> jac0({0, n}, {0, n}), ljac0({0, n}, {0, n});
   {
-    eqa::array<double, 4> dxcdz(3, 2, {0, n}, {0, n}), gco(2, 2, {0, n}, {0, n}), gcontra(2, 2, {0, n}, {0, n});
+    eqa::array<double, 4> dxcdz(3, 2, {0, n}, {0, n}), gco(2, 2, {0, n}, {0, n}),
+        gcontra(2, 2, {0, n}, {0, n});
     eqa::array<double, 3> ddacdaz(2, {0, n}, {0, n}), hcontra(2, {0, n}, {0, n});
     fmetric(norh, n, d, dd, xc0s, dxcdz, jac0, gco, gcontra, ddacdaz, hcontra);
   }
@@ -130,10 +131,12 @@ void cucogen(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit) {
   }
   taus(ntau) = 1;
   ps(ntau) = 1;
-  for (int i = 0; i <= ntau; ++i) bigaints(n, ns, kay0, gamma, taus(i), arint, ajac0, wwb, jac0, biga(i), dbar(i), kay(i));
+  for (int i = 0; i <= ntau; ++i)
+    bigaints(n, ns, kay0, gamma, taus(i), arint, ajac0, wwb, jac0, biga(i), dbar(i), kay(i));
 
   eqa::array<double, 3> xca = xc0s;
-  migrate(norh, n, ntau, mtau, nouterit, ninnerit, rb, gamma, kay0, aahelm, urc, d, dd, dbar, kay, ps, ljac0, xca);
+  migrate(norh, n, ntau, mtau, nouterit, ninnerit, rb, gamma, kay0, aahelm, urc, d, dd, dbar, kay, ps, ljac0,
+          xca);
   init_map_table(norh, n, rb, gamma, kay(mtau), ps(mtau), xca);
 }
 

@@ -39,9 +39,9 @@ double sweep(const stencil_table& t, const solver_workspace& w, double aahelm, d
     const solver_workspace::point& p = w.pts[static_cast<std::size_t>(k)];
     const int* nbr = index + static_cast<std::ptrdiff_t>(k) * per_point;
     const double c = chi[p.lin];
-    const double lapchi =
-        lap_core<NORH>(t.kase[static_cast<std::size_t>(k)], t.norh, d, dd, dx, dxx, c, p.h1, p.h2, p.g11, p.g12,
-                       p.g22, [&](int e, int i, int s) { return chi[nbr[(e * t.norh + (i - 1)) * 2 + s]]; });
+    const double lapchi = lap_core<NORH>(
+        t.kase[static_cast<std::size_t>(k)], t.norh, d, dd, dx, dxx, c, p.h1, p.h2, p.g11, p.g12, p.g22,
+        [&](int e, int i, int s) { return chi[nbr[(e * t.norh + (i - 1)) * 2 + s]]; });
     const double res = (aahelm * c - lapchi) + p.div;
     norm = norm + std::fabs(res);
     const double tchi = c - (res * urc) / p.den;
@@ -71,10 +71,8 @@ void solver_workspace::prepare(int n_, int norh_, int nb_, eqa::view<const doubl
   n = n_;
   norh = norh_;
   nb = nb_;
-  d.assign(static_cast<std::size_t>(norh + 1), 0.0);
-  dd.assign(static_cast<std::size_t>(norh + 1), 0.0);
-  for (int i = 1; i <= norh; ++i) d[static_cast<std::size_t>(i)] = d_(i);
-  for (int i = 0; i <= norh; ++i) dd[static_cast<std::size_t>(i)] = dd_(i);
+  d = indexed_weights(d_, 1, norh);
+  dd = indexed_weights(dd_, 0, norh);
   if (chi.extent(1) != n + 1) {
     chi.allocate({0, n}, {0, n});
     ediv.allocate({0, n}, {0, n});
@@ -85,9 +83,9 @@ void solver_workspace::prepare(int n_, int norh_, int nb_, eqa::view<const doubl
   }
 }
 
-void solver_workspace::load_stage(double aahelm_, eqa::view<const double, 2> wb, eqa::view<const double, 2> achi,
-                                  eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra,
-                                  eqa::view<const double, 2> sens) {
+void solver_workspace::load_stage(double aahelm_, eqa::view<const double, 2> wb,
+                                  eqa::view<const double, 2> achi, eqa::view<const double, 3> hcontra,
+                                  eqa::view<const double, 4> gcontra, eqa::view<const double, 2> sens) {
   aahelm = aahelm_;
   const stencil_table& t = stencils(n, norh);
   pts.resize(static_cast<std::size_t>(t.points()));
@@ -136,7 +134,8 @@ double run_innerits(solver_workspace& w, int ninnerit, double urc, eqa::view<con
     double norm = sweep_any(t, w, w.aahelm, urc, chi0, c.data());
     norm = (norm + norm) / static_cast<double>(points);
     if (it % 10 == 0)
-      std::cout << "Inner iteration, it,norm=" << eqa::fmt_i(it, 5) << "  " << eqa::fmt_e(norm, 15, 8) << '\n';
+      std::cout << "Inner iteration, it,norm=" << eqa::fmt_i(it, 5) << "  " << eqa::fmt_e(norm, 15, 8)
+                << '\n';
     // Re-estimate the vertex constant; the sum leaves out the row iy = 0 while wwwci has it.
     double s = 0;
     for (int iy = 1; iy <= nb; ++iy)
@@ -150,8 +149,9 @@ double run_innerits(solver_workspace& w, int ninnerit, double urc, eqa::view<con
   return chi0;
 }
 
-void run_outerits(solver_workspace& w, int nouterit, int ninnerit, double urc, eqa::view<const double, 2> achi,
-                  eqa::view<const double, 2> div, double& bigc, eqa::view<double, 2> chi) {
+void run_outerits(solver_workspace& w, int nouterit, int ninnerit, double urc,
+                  eqa::view<const double, 2> achi, eqa::view<const double, 2> div, double& bigc,
+                  eqa::view<double, 2> chi) {
   const int n = w.n;
   const double aahelm = w.aahelm;
   w.bigcs.assign(static_cast<std::size_t>(nouterit) + 1, 0.0);
@@ -159,7 +159,8 @@ void run_outerits(solver_workspace& w, int nouterit, int ninnerit, double urc, e
   double chi0old = 0;
   for (int itm = 1; itm <= nouterit; ++itm) {
     for (int iy = 0; iy <= n; ++iy)
-      for (int ix = iy > 1 ? iy : 1; ix <= n; ++ix) w.ediv(ix, iy) = div(ix, iy) - (chi(ix, iy) - bigc) * aahelm;
+      for (int ix = iy > 1 ? iy : 1; ix <= n; ++ix)
+        w.ediv(ix, iy) = div(ix, iy) - (chi(ix, iy) - bigc) * aahelm;
     w.set_source(w.ediv);
     const double chi0 = run_innerits(w, ninnerit, urc, achi, chi);
     for (int iy = 0; iy <= n; ++iy)
@@ -184,7 +185,8 @@ namespace {
 detail::solver_workspace stage_workspace(const char* routine, int norh, int n, int nb, double aahelm,
                                          eqa::view<const double, 1> d, eqa::view<const double, 1> dd,
                                          eqa::view<const double, 2> wb, eqa::view<const double, 2> achi,
-                                         eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra,
+                                         eqa::view<const double, 3> hcontra,
+                                         eqa::view<const double, 4> gcontra,
                                          eqa::view<const double, 2> sens) {
   // The zone's sums run over 0..nb of chi.
   if (nb > n) eqa::stop(std::string("In ") + routine + "; nb > n is out of bounds");
@@ -198,10 +200,11 @@ detail::solver_workspace stage_workspace(const char* routine, int norh, int n, i
 
 void outerits(int norh, int n, int nb, int nouterit, int ninnerit, double aahelm, double urc,
               eqa::view<const double, 1> d, eqa::view<const double, 1> dd, eqa::view<const double, 2> wb,
-              eqa::view<const double, 2> achi, eqa::view<const double, 2> sens, eqa::view<const double, 2> div,
-              eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra, double& bigc,
-              eqa::view<double, 2> chi) {
-  detail::solver_workspace w = stage_workspace("outerits", norh, n, nb, aahelm, d, dd, wb, achi, hcontra, gcontra, sens);
+              eqa::view<const double, 2> achi, eqa::view<const double, 2> sens,
+              eqa::view<const double, 2> div, eqa::view<const double, 3> hcontra,
+              eqa::view<const double, 4> gcontra, double& bigc, eqa::view<double, 2> chi) {
+  detail::solver_workspace w =
+      stage_workspace("outerits", norh, n, nb, aahelm, d, dd, wb, achi, hcontra, gcontra, sens);
   detail::run_outerits(w, nouterit, ninnerit, urc, achi, div, bigc, chi);
 }
 
@@ -210,7 +213,8 @@ void innerits(int norh, int n, int nb, int ninnerit, double aahelm, double urc, 
               eqa::view<const double, 3> hcontra, eqa::view<const double, 4> gcontra,
               eqa::view<const double, 2> sens, eqa::view<const double, 2> div, double& chi0,
               eqa::view<double, 2> chi) {
-  detail::solver_workspace w = stage_workspace("innerits", norh, n, nb, aahelm, d, dd, wb, achi, hcontra, gcontra, sens);
+  detail::solver_workspace w =
+      stage_workspace("innerits", norh, n, nb, aahelm, d, dd, wb, achi, hcontra, gcontra, sens);
   w.set_source(div);
   chi0 = detail::run_innerits(w, ninnerit, urc, achi, chi);
 }

@@ -1,4 +1,6 @@
 // The stencil tables: folded neighbour indices of every stencil read, built once per (n, norh).
+#include <string>
+
 #include "cugen.h"
 #include "cugen_internal.h"
 #include "eqa_stop.h"
@@ -6,9 +8,6 @@
 namespace cugen::detail {
 
 namespace {
-
-constexpr int step_x[4] = {1, 0, 1, -1};  // x, y, u, v
-constexpr int step_y[4] = {0, 1, 1, 1};
 
 void build(stencil_table& t, int n, int norh) {
   t = stencil_table{};
@@ -54,6 +53,19 @@ void build(stencil_table& t, int n, int norh) {
 }
 
 }  // namespace
+
+void check_point(const char* routine, int n, int ix, int iy) {
+  const std::string r(routine);
+  if (iy < 0) eqa::stop("In " + r + "; iy < 0 is out of bounds");
+  if (ix < iy) eqa::stop("In " + r + "; ix < iy is out of bounds");
+  if (ix > n) eqa::stop("In " + r + "; ix > n is out of bounds");
+}
+
+std::vector<double> indexed_weights(eqa::view<const double, 1> w, int lo, int hi) {
+  std::vector<double> v(static_cast<std::size_t>(hi + 1), 0.0);
+  for (int i = lo; i <= hi; ++i) v[static_cast<std::size_t>(i)] = w(i);
+  return v;
+}
 
 void stencil_table::stop_at_failed_scalar_fold() const {
   for (int k = 0; k < points(); ++k)

@@ -74,19 +74,18 @@ class view {
 
   // A view of non-const elements converts to a view of const ones.
   operator view<const T, R>() const  // NOLINT
-    requires(!std::is_const_v<T>)
-  {
+      requires(!std::is_const_v<T>) {
     return view<const T, R>(first_, lo_, n_, st_);
   }
 
   template <class... I>
-    requires(sizeof...(I) == R && (std::is_integral_v<I> && ...))
-  T& operator()(I... i) const {
+  requires(sizeof...(I) == R && (std::is_integral_v<I> && ...)) T& operator()(I... i) const {
     const std::array<index, R> ix{static_cast<index>(i)...};
     index off = 0;
     for (int d = 0; d < R; ++d) {
 #ifdef EQAREA_BOUNDS_CHECK
-      if (ix[d] < lo_[d] || ix[d] >= lo_[d] + n_[d]) detail::bounds_failure(d + 1, ix[d], lo_[d], lo_[d] + n_[d] - 1);
+      if (ix[d] < lo_[d] || ix[d] >= lo_[d] + n_[d])
+        detail::bounds_failure(d + 1, ix[d], lo_[d], lo_[d] + n_[d] - 1);
 #endif
       off += (ix[d] - lo_[d]) * st_[d];
     }
@@ -116,10 +115,11 @@ class view {
 
   // The section with dimension `dim` fixed at index i: rank R-1 (a(:, j) is section<2>(j)).
   template <int Dim>
-    requires(R >= 2 && Dim >= 1 && Dim <= R)
-  view<T, R - 1> section(index i) const {
+  requires(R >= 2 && Dim >= 1 && Dim <= R) view<T, R - 1> section(index i)
+  const {
 #ifdef EQAREA_BOUNDS_CHECK
-    if (i < lo_[Dim - 1] || i >= lo_[Dim - 1] + n_[Dim - 1]) detail::bounds_failure(Dim, i, lo_[Dim - 1], lo_[Dim - 1] + n_[Dim - 1] - 1);
+    if (i < lo_[Dim - 1] || i >= lo_[Dim - 1] + n_[Dim - 1])
+      detail::bounds_failure(Dim, i, lo_[Dim - 1], lo_[Dim - 1] + n_[Dim - 1] - 1);
 #endif
     std::array<index, R - 1> lo{}, n{}, st{};
     for (int d = 0, k = 0; d < R; ++d) {
@@ -138,7 +138,8 @@ class view {
   view sub(int dim, index lo, index hi, index new_lo) const {
     const int d = dim - 1;
 #ifdef EQAREA_BOUNDS_CHECK
-    if (hi >= lo && (lo < lo_[d] || hi >= lo_[d] + n_[d])) detail::bounds_failure(dim, lo < lo_[d] ? lo : hi, lo_[d], lo_[d] + n_[d] - 1);
+    if (hi >= lo && (lo < lo_[d] || hi >= lo_[d] + n_[d]))
+      detail::bounds_failure(dim, lo < lo_[d] ? lo : hi, lo_[d], lo_[d] + n_[d] - 1);
 #endif
     view v = *this;
     v.first_ = hi >= lo ? first_ + (lo - lo_[d]) * st_[d] : first_;

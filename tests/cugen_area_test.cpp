@@ -84,8 +84,8 @@ TEST(CugenAreaTest, NormalisersAgainstTheirClosedForms) {
     big *= c;
     dbig *= c;
     const long double p = (1.0L - tau * a.gamma) / (1.0L - a.gamma);
-    const long double kay = std::sqrt(std::pow(static_cast<long double>(a.kay0) * a.kay0, tauc) /
-                                      ((1.0L - a.gamma) * big * p));
+    const long double kay =
+        std::sqrt(std::pow(static_cast<long double>(a.kay0) * a.kay0, tauc) / ((1.0L - a.gamma) * big * p));
     double biga, dbar, k;
     cugen::bigaints(a.n, a.ns, a.kay0, a.gamma, tau, a.arint, a.ajac0, a.wwb, a.jac0, biga, dbar, k);
     EXPECT_NEAR(biga, static_cast<double>(big), 1e-15);

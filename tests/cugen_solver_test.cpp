@@ -44,7 +44,8 @@ double reference_innerits(const stage& st, int ninnerit, eqa::array<double, 2>& 
         c(ix, iy) = ix <= nb ? tchi * wb(ix, iy) + (chi0 + achi(ix, iy)) * wa(ix, iy) : tchi;
       }
     norm = (norm + norm) / ((n + 1) * (n + 2));
-    if (it % 10 == 0) out += "Inner iteration, it,norm=" + eqa::fmt_i(it, 5) + "  " + eqa::fmt_e(norm, 15, 8) + "\n";
+    if (it % 10 == 0)
+      out += "Inner iteration, it,norm=" + eqa::fmt_i(it, 5) + "  " + eqa::fmt_e(norm, 15, 8) + "\n";
     double s = 0;
     for (int iy = 1; iy <= nb; ++iy)
       for (int ix = iy; ix <= nb; ++ix) s = s + ((c(ix, iy) - achi(ix, iy)) - chi0) * wawb(ix, iy);
@@ -71,8 +72,8 @@ TEST(CugenSolverTest, SweepsEqualTheDocumentedSweepThroughPlapchiBitForBit) {
     eqa::array<double, 2> fast = s.chi, slow = s.chi;
     double chi0_fast = 0;
     const std::string out = captured([&] {
-      cugen::innerits(s.norh, n, s.nb, 3, s.aahelm, s.urc, s.w.d, s.w.dd, s.wb, s.achi, s.hcontra, s.gcontra, s.sens,
-                      s.div, chi0_fast, fast);
+      cugen::innerits(s.norh, n, s.nb, 3, s.aahelm, s.urc, s.w.d, s.w.dd, s.wb, s.achi, s.hcontra, s.gcontra,
+                      s.sens, s.div, chi0_fast, fast);
     });
     std::string ref_out;
     const double chi0_slow = reference_innerits(s, 3, slow, ref_out);
@@ -107,8 +108,8 @@ TEST(CugenSolverTest, OuterIterationsTrackTheOffsetAndPrintItsHistory) {
   double bigc = 0.25;
   eqa::array<double, 2> c = s.chi;
   std::string out = captured([&] {
-    cugen::outerits(s.norh, s.n, s.nb, 0, 80, s.aahelm, s.urc, s.w.d, s.w.dd, s.wb, s.achi, s.sens, s.div, s.hcontra,
-                    s.gcontra, bigc, c);
+    cugen::outerits(s.norh, s.n, s.nb, 0, 80, s.aahelm, s.urc, s.w.d, s.w.dd, s.wb, s.achi, s.sens, s.div,
+                    s.hcontra, s.gcontra, bigc, c);
   });
   EXPECT_EQ(out, " list the successive bigc:\n    0  0.250000E+00\n");
   EXPECT_EQ(bigc, 0.25);
@@ -132,8 +133,8 @@ TEST(CugenSolverTest, OuterIterationsTrackTheOffsetAndPrintItsHistory) {
     expected += eqa::fmt_i(itm, 5) + " " + eqa::fmt_e(ref_bigc, 13, 6) + "\n";
   }
   out = captured([&] {
-    cugen::outerits(s.norh, s.n, s.nb, 2, 20, s.aahelm, s.urc, s.w.d, s.w.dd, s.wb, s.achi, s.sens, s.div, s.hcontra,
-                    s.gcontra, bigc, c);
+    cugen::outerits(s.norh, s.n, s.nb, 2, 20, s.aahelm, s.urc, s.w.d, s.w.dd, s.wb, s.achi, s.sens, s.div,
+                    s.hcontra, s.gcontra, bigc, c);
   });
   EXPECT_EQ(bigc, ref_bigc);
   EXPECT_EQ(c, ref);

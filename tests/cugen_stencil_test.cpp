@@ -41,11 +41,13 @@ double tangent_error(int norh, int base, int m) {
   const auto g = make_conformal_grid(n);
   const auto metric = metric_of(norh, n, g.xc);
   double err = 0;
-  const int points[][2] = {{base, 0}, {base, base}, {base * 3 / 4, base / 4}, {base / 2, base / 2}, {base / 2, 0}};
+  const int points[][2] = {
+      {base, 0}, {base, base}, {base * 3 / 4, base / 4}, {base / 2, base / 2}, {base / 2, 0}};
   for (const auto& p : points)
     for (int j = 1; j <= 2; ++j)
       for (int c = 1; c <= 3; ++c)
-        err = std::max(err, std::abs(metric.dxcdz(c, j, p[0] * m, p[1] * m) - g.dxc(c, j, p[0] * m, p[1] * m)));
+        err =
+            std::max(err, std::abs(metric.dxcdz(c, j, p[0] * m, p[1] * m) - g.dxc(c, j, p[0] * m, p[1] * m)));
   return err;
 }
 
@@ -71,7 +73,8 @@ TEST(CugenMetricTest, AreaElementAndInverseMetricOnTheConformalGrid) {
       }
       for (int i = 1; i <= 2; ++i)
         for (int j = 1; j <= 2; ++j) {
-          const double ij = m.gcontra(i, 1, ix, iy) * m.gco(1, j, ix, iy) + m.gcontra(i, 2, ix, iy) * m.gco(2, j, ix, iy);
+          const double ij =
+              m.gcontra(i, 1, ix, iy) * m.gco(1, j, ix, iy) + m.gcontra(i, 2, ix, iy) * m.gco(2, j, ix, iy);
           EXPECT_NEAR(ij, i == j ? 1 : 0, 1e-13);
         }
       // A conformal grid: equal, orthogonal tangents, and the area element is their square length,
@@ -112,9 +115,10 @@ TEST(CugenMetricTest, TabledMetricEqualsThePointRoutineBitForBit) {
     grid_metric point(n);
     for (int iy = 0; iy <= n; ++iy)
       for (int ix = iy; ix <= n; ++ix)
-        cugen::pmetric(norh, n, ix, iy, w.d, w.dd, g.xc, point.dxcdz.section<4>(iy).section<3>(ix), point.dacda(ix, iy),
-                       point.gco.section<4>(iy).section<3>(ix), point.gcontra.section<4>(iy).section<3>(ix),
-                       point.ddacdaz.section<3>(iy).section<2>(ix), point.hcontra.section<3>(iy).section<2>(ix));
+        cugen::pmetric(
+            norh, n, ix, iy, w.d, w.dd, g.xc, point.dxcdz.section<4>(iy).section<3>(ix), point.dacda(ix, iy),
+            point.gco.section<4>(iy).section<3>(ix), point.gcontra.section<4>(iy).section<3>(ix),
+            point.ddacdaz.section<3>(iy).section<2>(ix), point.hcontra.section<3>(iy).section<2>(ix));
     EXPECT_EQ(full.dxcdz, point.dxcdz);
     EXPECT_EQ(full.gco, point.gco);
     EXPECT_EQ(full.gcontra, point.gcontra);
@@ -157,7 +161,7 @@ struct operator_fixture {
 TEST(CugenLaplacianTest, ConvergesOnASmoothSymmetricFieldInEveryStencilCase) {
   // Points (as fractions of the half edge) in the edge case, the diagonal case and the interior.
   const double points[][2] = {{1.0 / 16, 0}, {3.0 / 16, 0}, {1.0 / 16, 1.0 / 16}, {3.0 / 16, 3.0 / 16},
-                              {0.25, 0.125}, {0.5, 0.5},    {0.5, 0.0},          {0.375, 0.125}};
+                              {0.25, 0.125}, {0.5, 0.5},    {0.5, 0.0},           {0.375, 0.125}};
   double err[2] = {0, 0};
   for (int r = 0; r < 2; ++r) {
     operator_fixture f(r == 0 ? 16 : 32);
@@ -185,7 +189,8 @@ TEST(CugenLaplacianTest, ConstantsVanishAndQuadraticsAreExactInsideTheTriangle) 
   for (int p : {0, 1}) {
     const int ix = p == 0 ? 20 : 30, iy = p == 0 ? 5 : 8;
     const double x = ix * f.dx, y = iy * f.dx;
-    EXPECT_NEAR(f.lap(ix, iy), exact + f.hcontra(1) * (6 * x - 2 * y + 1) + f.hcontra(2) * (-2 * x + 10 * y - 7), 1e-9);
+    EXPECT_NEAR(f.lap(ix, iy),
+                exact + f.hcontra(1) * (6 * x - 2 * y + 1) + f.hcontra(2) * (-2 * x + 10 * y - 7), 1e-9);
   }
   EXPECT_EQ(f.lap(0, 0), 0);
 }
@@ -279,12 +284,12 @@ TEST(CugenLaplacianTest, SensitivityAtAnInteriorPointIsTheCentreWeight) {
 TEST(CugenStencilDeathTest, PointsOutsideTheTriangleStop) {
   operator_fixture f(12);
   double l;
-  EXPECT_EXIT(cugen::plapchi(3, 12, 3, -1, f.w.d, f.w.dd, f.hcontra, f.gcontra, f.chi, l), testing::ExitedWithCode(1),
-              "In plapchi; iy < 0 is out of bounds\n$");
-  EXPECT_EXIT(cugen::plapchi(3, 12, 2, 3, f.w.d, f.w.dd, f.hcontra, f.gcontra, f.chi, l), testing::ExitedWithCode(1),
-              "In plapchi; ix < iy is out of bounds\n$");
-  EXPECT_EXIT(cugen::plapchi(3, 12, 13, 3, f.w.d, f.w.dd, f.hcontra, f.gcontra, f.chi, l), testing::ExitedWithCode(1),
-              "In plapchi; ix > n is out of bounds\n$");
+  EXPECT_EXIT(cugen::plapchi(3, 12, 3, -1, f.w.d, f.w.dd, f.hcontra, f.gcontra, f.chi, l),
+              testing::ExitedWithCode(1), "In plapchi; iy < 0 is out of bounds\n$");
+  EXPECT_EXIT(cugen::plapchi(3, 12, 2, 3, f.w.d, f.w.dd, f.hcontra, f.gcontra, f.chi, l),
+              testing::ExitedWithCode(1), "In plapchi; ix < iy is out of bounds\n$");
+  EXPECT_EXIT(cugen::plapchi(3, 12, 13, 3, f.w.d, f.w.dd, f.hcontra, f.gcontra, f.chi, l),
+              testing::ExitedWithCode(1), "In plapchi; ix > n is out of bounds\n$");
   eqa::array<double, 2> dxcdz(3, 2);
   eqa::array<double, 1> grad(3);
   EXPECT_EXIT(cugen::pgradchi(3, 12, 13, 0, f.w.d, dxcdz, f.gcontra, f.chi, grad), testing::ExitedWithCode(1),

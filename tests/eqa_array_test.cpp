@@ -13,7 +13,8 @@ TEST(ArrayTest, ColumnMajorWithExplicitLowerBounds) {
   EXPECT_EQ(g.size(), 75);
   for (eqa::index iy = 0; iy <= 4; ++iy)
     for (eqa::index ix = 0; ix <= 4; ++ix)
-      for (int c = 1; c <= 3; ++c) g(c, ix, iy) = 100.0 * static_cast<double>(iy) + 10.0 * static_cast<double>(ix) + c;
+      for (int c = 1; c <= 3; ++c)
+        g(c, ix, iy) = 100.0 * static_cast<double>(iy) + 10.0 * static_cast<double>(ix) + c;
   // The first index varies fastest in memory.
   EXPECT_EQ(g.data()[0], 1.0);
   EXPECT_EQ(g.data()[1], 2.0);

@@ -25,7 +25,7 @@ TEST(FormatTest, ExponentFormMatchesGfortran) {
       {0.0, 24, 16, "  0.0000000000000000E+00"},
       {-0.0, 13, 6, "-0.000000E+00"},
       {-0.0, 9, 3, "-.000E+00"},
-      {0.125, 9, 2, " 0.12E+00"},   // a tie rounds to even
+      {0.125, 9, 2, " 0.12E+00"},  // a tie rounds to even
       {0.125, 10, 3, " 0.125E+00"},
       {9.9999999, 13, 6, " 0.100000E+02"},  // rounding carries into the exponent
       {9.9999999, 24, 16, "  0.9999999900000001E+01"},

@@ -32,7 +32,8 @@ const char* const flag_names[] = {"invalid", "denorm", "divide_by_zero", "overfl
 TEST(StopDeathTest, EachRaisedFlagWritesItsWarningBeforeTheMessage) {
   for (const char* flag : flag_names) {
     SCOPED_TRACE(flag);
-    const std::string want = "^Warning: ieee_" + std::string(flag) + " is signaling\nIn test; something is wrong\n$";
+    const std::string want =
+        "^Warning: ieee_" + std::string(flag) + " is signaling\nIn test; something is wrong\n$";
     EXPECT_EXIT(
         {
           eqa::clear_fp_flags();

@@ -67,7 +67,8 @@ grid_file decode(const std::string& b) {
   g.p = le64(b, q + 24);
   for (int iy = 0; iy <= g.n; ++iy) {
     q = record(24 * static_cast<std::size_t>(g.n - iy + 1));
-    for (int ix = iy; ix <= g.n; ++ix, q += 24) g.xc[{ix, iy}] = {le64(b, q), le64(b, q + 8), le64(b, q + 16)};
+    for (int ix = iy; ix <= g.n; ++ix, q += 24)
+      g.xc[{ix, iy}] = {le64(b, q), le64(b, q + 8), le64(b, q + 16)};
   }
   EXPECT_EQ(at, b.size());
   return g;
@@ -118,8 +119,8 @@ TEST_F(InitEqareaTest, ConsoleLinesComeInTheirSixFormsAndOrder) {
   EXPECT_EQ(lines[k++], " Just inside migrate:");
   for (int interval = 0; interval < 10; ++interval) {
     char expect[64];
-    std::snprintf(expect, sizeof expect, " Migrate, iatau,ibtau,ictau=%3d%3d%3d", 2 * interval, 2 * interval + 1,
-                  2 * interval + 2);
+    std::snprintf(expect, sizeof expect, " Migrate, iatau,ibtau,ictau=%3d%3d%3d", 2 * interval,
+                  2 * interval + 1, 2 * interval + 2);
     EXPECT_EQ(lines[k++], expect);
     for (int stage = 0; stage < 2; ++stage) {
       for (int outer = 0; outer < 40; ++outer)
@@ -158,7 +159,8 @@ TEST_F(InitEqareaTest, FileHoldsAnEqualAreaGridOfTheFundamentalTriangle) {
   for (const auto& [ij, v] : g.xc) EXPECT_NEAR(dot(v, v), 1, 1e-15);
   // The corners: cube vertex, edge midpoint at azimuth 0, face centre at azimuth 60 degrees.
   EXPECT_EQ(at(0, 0), (vec3{0, 0, 1}));
-  const vec3 mid = {1 / std::sqrt(3.0), 0, std::sqrt(2.0 / 3)}, centre = {std::sqrt(1.0 / 6), std::sqrt(0.5), std::sqrt(1.0 / 3)};
+  const vec3 mid = {1 / std::sqrt(3.0), 0, std::sqrt(2.0 / 3)},
+             centre = {std::sqrt(1.0 / 6), std::sqrt(0.5), std::sqrt(1.0 / 3)};
   for (int c = 0; c < 3; ++c) {
     EXPECT_NEAR(at(n, 0)[c], mid[c], 1e-15);
     EXPECT_NEAR(at(n, n)[c], centre[c], 1e-15);

@@ -31,7 +31,7 @@ conformal_grid make_conformal_grid(int n) {
         pcoco::cuztoc0_d(55, co1, co2, {ix * dx, iy * dx}, xc, vd);
       for (int c = 0; c < 3; ++c) {
         g.xc(c + 1, ix, iy) = xc[static_cast<std::size_t>(c)];
-        g.dxc(c + 1, 1, ix, iy) = vd[static_cast<std::size_t>(c)].real();   // vd = dv/dx - i dv/dy
+        g.dxc(c + 1, 1, ix, iy) = vd[static_cast<std::size_t>(c)].real();  // vd = dv/dx - i dv/dy
         g.dxc(c + 1, 2, ix, iy) = -vd[static_cast<std::size_t>(c)].imag();
       }
     }
