@@ -1,5 +1,6 @@
 // Index folding into the fundamental triangle.
 #include <climits>
+#include <string>
 #include <utility>
 
 #include "cugen.h"
@@ -121,38 +122,41 @@ void imagev(int n, int& jx, int& jy, eqa::view<double, 2> mat) {
     for (int i = 1; i <= 3; ++i) mat(i, j) = m[(i - 1) + 3 * (j - 1)];
 }
 
-void timage(int n3, int& jx, int& jy) {
+namespace {
+
+// The folds of a lattice with 60-degree axes: test 1 reflects across the e1 axis, test 3 across
+// the line perpendicular to e1 at nm steps; test 2 is the routine's own.
+template <class Second>
+void fold60(const char* routine, int nm, int& jx, int& jy, Second&& second) {
   const bool ok = fold(20, [&](int test) {
     switch (test) {
       case 1:
         if (jy < 0) return jx = add(jx, jy), jy = neg(jy), true;
         return false;
       case 2:
-        if (jy > jx) return std::swap(jx, jy), true;
-        return false;
+        return second();
       default:
-        if (2LL * jx > 2LL * n3 - jy) return jx = mirror(n3, jx, jy), true;
+        if (2LL * jx > 2LL * nm - jy) return jx = mirror(nm, jx, jy), true;
         return false;
     }
   });
-  if (!ok) eqa::stop("In timage; no solution found");
+  if (!ok) eqa::stop(std::string("In ") + routine + "; no solution found");
+}
+
+}  // namespace
+
+void timage(int n3, int& jx, int& jy) {
+  fold60("timage", n3, jx, jy, [&] {  // across the line halfway between e1 and e2
+    if (jy > jx) return std::swap(jx, jy), true;
+    return false;
+  });
 }
 
 void himage(int n2, int& jx, int& jy) {
-  const bool ok = fold(20, [&](int test) {
-    switch (test) {
-      case 1:
-        if (jy < 0) return jx = add(jx, jy), jy = neg(jy), true;
-        return false;
-      case 2:
-        if (jx < 0) return jy = add(jy, jx), jx = neg(jx), true;
-        return false;
-      default:
-        if (2LL * jx > 2LL * n2 - jy) return jx = mirror(n2, jx, jy), true;
-        return false;
-    }
+  fold60("himage", n2, jx, jy, [&] {  // across the e2 axis
+    if (jx < 0) return jy = add(jy, jx), jx = neg(jx), true;
+    return false;
   });
-  if (!ok) eqa::stop("In himage; no solution found");
 }
 
 }  // namespace cugen

@@ -16,7 +16,7 @@ namespace {
 // Everything a stage needs besides its level and grid, allocated once per migration.
 struct migration {
   int norh, n, nb, nouterit, ninnerit;
-  double rb, gamma, gammac, lkay0, aahelm, urc, dx;
+  double gamma, gammac, lkay0, aahelm, urc, dx;
   eqa::view<const double, 1> d, dd, dbar, kay, ps;
   eqa::view<const double, 2> ljac0;
 
@@ -110,7 +110,6 @@ void migrate(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit, do
   m.n = n;
   m.nouterit = nouterit;
   m.ninnerit = ninnerit;
-  m.rb = rb;
   m.gamma = gamma;
   m.gammac = 1 - gamma;
   m.lkay0 = std::log(kay0);
