@@ -544,6 +544,14 @@ TEST(PcombEnumTest, DocumentedRanks) {
   for (int i = 0; i < 12; ++i) rev[static_cast<std::size_t>(i)] = 12 - i;
   pcomb::loc_perm(12, view_of(rev), index);
   EXPECT_EQ(index, 479001600);
+  // Thirteen items: the identity has rank 1, and 2 1 3 4 ... 13 comes 12! later.
+  Vec id13(13);
+  for (int i = 0; i < 13; ++i) id13[static_cast<std::size_t>(i)] = i + 1;
+  pcomb::loc_perm(13, view_of(id13), index);
+  EXPECT_EQ(index, 1);
+  std::swap(id13[0], id13[1]);
+  pcomb::loc_perm(13, view_of(id13), index);
+  EXPECT_EQ(index, 479001601);
 }
 
 TEST(PcombEnumTest, BlockPermutationCountIsTheProductOfFactorials) {
@@ -710,14 +718,22 @@ TEST(PcombDeathTest, EnumeratorStops) {
          pcomb::next_mdist(5, 3, view_of(d));
        },
        "anomalous results in next_mdist"},
-      {"loc_perm 13",
+      {"loc_perm 13, a rank above 4 bytes",
        [] {
          Vec p(13);
-         for (int i = 0; i < 13; ++i) p[static_cast<std::size_t>(i)] = i + 1;
+         for (int i = 0; i < 13; ++i) p[static_cast<std::size_t>(i)] = 13 - i;
          int index = 0;
          pcomb::loc_perm(13, view_of(p), index);
        },
-       "In loc_perm; n>12 too large; the index does not fit a 4-byte integer"},
+       "In loc_perm; numbers are becoming too large"},
+      {"loc_perm 14",
+       [] {
+         Vec p(14);
+         for (int i = 0; i < 14; ++i) p[static_cast<std::size_t>(i)] = i + 1;
+         int index = 0;
+         pcomb::loc_perm(14, view_of(p), index);
+       },
+       "In factorial4; n>12 too large; call dfactorial or rfactorial instead"},
       {"loc_comb",
        [] {
          Vec c{1, 6};

@@ -178,7 +178,7 @@ void ed(int n, double x, double& dnedxn) {
 void et(int n, int m, int& t) {
   t = 0;
   if (m >= n || m < 0) return;
-  // et(11, 5) = -299,376,000 is the largest in magnitude that fits; et(12, 8) does not.
+  // et(11, 8) = +299,376,000 is the largest in magnitude for n = 11; n = 12 does not fit.
   if (n > 11) eqa::stop("In et; argument N must not exceed 11");
   int f[5];
   fact(n - 1, f[0]);

@@ -244,7 +244,8 @@ void next_mperm(int nn, eqa::view<int, 1> b, eqa::view<const int, 1> dom) {
 }
 
 void loc_perm(int n, eqa::view<const int, 1> perm, int& index) {
-  if (n > 12) eqa::stop("In loc_perm; n>12 too large; the index does not fit a 4-byte integer");
+  // The factorials come from factorial4, so n <= 13 (n >= 14 stops there); for n = 13 only the
+  // ranks that fit 4 bytes are accepted.
   dpi_t k = 1;
   for (int i = 1; i <= n; ++i) {
     dpi_t l = perm(i);  // perm(i) less the values not above it used up to position i
