@@ -141,7 +141,8 @@ void next_perm0(eqa::view<int, 1> b);
 // enumeration stops on an invalid dom (also for nn <= 0).
 void next_mperm(int nn, eqa::view<int, 1> b, eqa::view<const int, 1> dom);
 // index = the 1-based rank of the permutation perm(1:n) of 1..n in the order of next_perm.
-// n <= 12 (13! does not fit the 4-byte index); stops otherwise.
+// n <= 13 (the factorials are 4-byte; n >= 14 stops in factorial4); a rank that does not fit
+// 4 bytes stops.
 void loc_perm(int n, eqa::view<const int, 1> perm, int& index);
 
 // Integer points num(1:n) on the surface of the cube [-m, m]^n (max |num(i)| = m), num(1)
