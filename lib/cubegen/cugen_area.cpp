@@ -4,6 +4,7 @@
 
 #include "cugen.h"
 #include "cugen_internal.h"
+#include "eqa_power.h"
 
 namespace cugen {
 
@@ -52,8 +53,8 @@ void rtos(int nq, double rb, double r, double& ww, double& s) {
 }
 
 void stor(int nq, double rb, double s, double& ww, double& r, double& drds) {
-  r = detail::ipow(s, nq) * rb;
-  drds = detail::ipow(s, nq - 1) * (nq * rb);
+  r = eqa::ipow(s, nq) * rb;
+  drds = eqa::ipow(s, nq - 1) * (nq * rb);
   ww = detail::smooth_step((2 * r - rb) / rb);
 }
 

@@ -36,17 +36,6 @@ inline double face_radius(int ix, int iy, double dx) {
   return std::sqrt(x * x + y * y);
 }
 
-// x^k by binary powering (so x^2 is x*x), 1/x^|k| for negative k.
-inline double ipow(double x, int k) {
-  unsigned m = k < 0 ? 0u - static_cast<unsigned>(k) : static_cast<unsigned>(k);
-  double r = (m & 1u) ? x : 1;
-  while (m >>= 1) {
-    x = x * x;
-    if (m & 1u) r = r * x;
-  }
-  return k < 0 ? 1 / r : r;
-}
-
 // y = mat*x for a vector x (1:3), each component summed from zero in increasing column.
 inline std::array<double, 3> apply(const matrix3& m, const double* x) {
   std::array<double, 3> y;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "eqa_power.h"
 #include "eqa_stop.h"
 
 namespace plau {
@@ -118,20 +119,6 @@ void laudd_t(int m, int n, const C& fco, dpc z, dpc& w, dpc& wd, dpc& wdd) {
 
 // ---- s-fold members ----------------------------------------------------------------------
 
-// z^e for e >= 1 by binary powering: the set bits of e from the lowest up, the result
-// multiplying in each power z^(2^j) as its bit is met.
-dpc ipow(dpc x, int e) {
-  dpc y = 1.0;
-  auto u = static_cast<unsigned>(e);
-  for (;;) {
-    if (u & 1u) y = y * x;
-    u >>= 1;
-    if (u == 0) break;
-    x = x * x;
-  }
-  return y;
-}
-
 void check_sfold(const char* family, int s, int n, int nmin) {
   if (s < 1) eqa::stop(std::string("In ") + family + "; symmetry order must be >= 1");
   if (n < nmin) eqa::stop(std::string("In ") + family + "; number of coefficients must be >= 1");
@@ -147,7 +134,7 @@ sfold_range range_tay0s(int n, int s) { return {s * (n / s), false}; }
 
 template <class C>
 void tays_t(sfold_range rg, int s, const C& aco, dpc z, dpc& w) {
-  const dpc zs = ipow(z, s);
+  const dpc zs = eqa::ipow(z, s);
   const int lo = rg.times_z ? 1 : 0;
   w = 0.0;
   for (int i = rg.top; i >= lo; i -= s) w = zs * w + aco(i);
@@ -161,7 +148,7 @@ void taysd_t(sfold_range rg, int s, const C& aco, dpc z, dpc& w, dpc& wd) {
     zs = z;
     zsd = 1.0;
   } else {
-    const dpc p = ipow(z, s - 1);
+    const dpc p = eqa::ipow(z, s - 1);
     zs = p * z;
     zsd = static_cast<double>(s) * p;
   }
@@ -190,7 +177,7 @@ void taysdd_t(sfold_range rg, int s, const C& aco, dpc z, dpc& w, dpc& wd, dpc& 
     zsd = 2.0 * z;
     zsdd = 2.0;
   } else {
-    const dpc p = ipow(z, s - 2);
+    const dpc p = eqa::ipow(z, s - 2);
     const dpc zp = z * p;
     zs = z * zp;
     zsd = static_cast<double>(s) * zp;

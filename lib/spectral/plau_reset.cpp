@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "eqa_power.h"
 #include "eqa_stop.h"
 #include "pfft.h"
 #include "plau.h"
@@ -19,17 +20,6 @@ namespace {
 
 using eqa::index;
 using zview = eqa::view<dpc, 1>;
-
-// x^e by binary powering, the reciprocal taken last for a negative e.
-double ipow(double x, int e) {
-  unsigned u = e < 0 ? 0u - static_cast<unsigned>(e) : static_cast<unsigned>(e);
-  double y = (u & 1u) ? x : 1.0;
-  while ((u >>= 1) != 0) {
-    x = x * x;
-    if (u & 1u) y = y * x;
-  }
-  return e < 0 ? 1.0 / y : y;
-}
 
 // Transforms the samples and refuses a highest power whose bin lies outside them, or (Laurent)
 // a lowest power below -nf.  The period itself is checked by the transform.
@@ -96,7 +86,7 @@ void taylor0_coefs(int nco, zview b, double r, eqa::view<T, 1> co) {
 template <class Put>
 void laurent_coefs(int nf, int lco, int nco, zview b, double r, Put put) {
   const double ri = 1.0 / r;
-  double rp = ipow(r, -lco);
+  double rp = eqa::ipow(r, -lco);
   for (int i = lco; i <= nco; ++i) {
     const index m = (index{i} + nf) % nf;
     put(i, rp * b(m));
