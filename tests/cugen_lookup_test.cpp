@@ -121,10 +121,10 @@ const TableData& run_table() {
 const double coords[] = {-1, -0.9999999, -0.97, -0.9, -0.8, -0.55, -0.3,  -1e-9,
                          0,  0.2,        0.45,  0.7,  0.85, 0.93,  0.999, 1};
 
-// xctoxm(xmtoxc(xm)) on every panel.  Away from the panel's boundary it returns the panel and xm:
-// the residual test (cnorm = 1e-8) comes before the pass's step, so the last step takes xm well
-// inside that tolerance.  On an edge or at a corner the point belongs to several panels and may
-// come back on another one: then it must be the same sphere point.
+// xctoxm(xmtoxc(xm)) on every panel.  Away from the panel's boundary it returns the panel and xm
+// to rounding: the residual test (cnorm = 1e-8) comes before the pass's step, and that last
+// Newton step on the true Jacobian squares the error.  On an edge or at a corner the point belongs to several
+// panels and may come back on another one: then it must be the same sphere point.
 void check_round_trips() {
   int warnings = 0;
   for (int p = 1; p <= 6; ++p)
@@ -138,8 +138,11 @@ void check_round_trips() {
         warnings += !r.out.empty();
         if (std::fabs(a) < 1 && std::fabs(b) < 1) {
           ASSERT_EQ(r.ipan, p);
-          EXPECT_NEAR(r.xm[0], a, 1e-9);
-          EXPECT_NEAR(r.xm[1], b, 1e-9);
+          // Within 1e-6 of the centre the gnomonic first guess already meets the tolerance, and
+          // the first pass applies only its damped step (0.1) before it stops.
+          const double tol = std::fmax(std::fabs(a), std::fabs(b)) < 1e-6 ? 1e-9 : 1e-14;
+          EXPECT_NEAR(r.xm[0], a, tol);
+          EXPECT_NEAR(r.xm[1], b, tol);
           // xmd is the left inverse of xcd, and blind to the normal direction.
           for (int i = 1; i <= 2; ++i) {
             for (int j = 1; j <= 2; ++j) {
@@ -302,26 +305,25 @@ TEST_F(CugenLookupTest, PanelSymmetriesCarryPointsAndJacobians) {
     }
 }
 
-// Fourth-order central differences of the returned unit vector.  Its columns are tangent, and
-// they are the derivative times lambda, the length of the blended vector before normalisation
-// (the documented step only projects the columns onto the tangent plane): lambda is the same for
-// both columns, 1 up to the interpolation error outside the vertex zone, and inside it at most
-// |xca| = sqrt(1 + R^2) with R = gammac*kay*rb^p, the analytic form's largest radius.
+// Fourth-order central differences (h = 1e-5) of the returned unit vector on every panel, half
+// the points near a corner so that the vertex zone and its blend are crossed: the columns of xcd
+// are tangent and equal the differences to a relative 2e-9 (measured: 7e-11 outside the vertex
+// zone, 4e-10 inside it, over 20,000 points).
 TEST_F(CugenLookupTest, JacobianIsTheDerivativeOfTheUnitVector) {
   const cutable::map_table& t = cutable::table();
-  const double big_r = std::pow(t.rb, t.p) * (t.gammac * t.kay);
-  const double lambda_max = std::sqrt(1 + big_r * big_r);
   std::mt19937 gen(11);
   std::uniform_real_distribution<double> u(-1, 1);
   const double h = 1e-5;
+  int in_zone = 0;
   for (int trial = 0; trial < 600; ++trial) {
     const int p = 1 + trial % 6;
     vec2 xm = {u(gen), u(gen)};
-    if (trial % 3 == 0)  // near a corner: the vertex zone and its blend
+    if (trial % 2 == 0)  // near a corner
       for (double& c : xm) c = std::copysign(1 - 0.16 * std::fabs(u(gen)), c);
     SCOPED_TRACE(testing::Message() << "panel " << p << " xm " << xm[0] << "," << xm[1]);
+    const double x = (1 - std::fabs(xm[0])) / 2, y = (1 - std::fabs(xm[1])) / 2;
+    in_zone += std::sqrt(x * x + y * y) < t.rb;
     const Lookup f = forward(xm, p);
-    double lambda[2];
     for (int k = 0; k < 2; ++k) {
       const auto at = [&](double d) {
         vec2 z = xm;
@@ -333,17 +335,10 @@ TEST_F(CugenLookupTest, JacobianIsTheDerivativeOfTheUnitVector) {
       for (int i = 0; i < 3; ++i) d[i] = (8 * (p1[i] - m1[i]) - (p2[i] - m2[i])) / (12 * h);
       const vec3 c = column(f.xcd, k + 1);
       EXPECT_LT(std::fabs(dot(c, f.xc)), 1e-15);
-      lambda[k] = dot(c, d) / dot(d, d);
-      EXPECT_LT(dist(add({0, 0, 0}, 1 / lambda[k], c), d), 1e-8 * norm(d));
+      EXPECT_LT(dist(c, d), 2e-9 * norm(d));
     }
-    EXPECT_NEAR(lambda[0], lambda[1], 1e-8);
-    const double x = (1 - std::fabs(xm[0])) / 2, y = (1 - std::fabs(xm[1])) / 2;
-    if (std::sqrt(x * x + y * y) >= t.rb + 2 * h) {
-      EXPECT_NEAR(lambda[0], 1, 1e-5);
-    }
-    EXPECT_GT(lambda[0], 1 - 1e-5);
-    EXPECT_LT(lambda[0], lambda_max);
   }
+  EXPECT_GT(in_zone, 100);
 }
 
 // Across each of the twelve edges (each seen from both of its panels) the same point of the cube
@@ -470,40 +465,85 @@ TEST(CugenLookupFileTest, TableReadBackGivesTheSameLookups) {
   check_round_trips();
 }
 
-// A table whose stored vectors all have length 5 maps to the same directions, but its Jacobian
-// is five times too long, so every Newton step goes a fifth of the way: after the ten damped
-// steps (0.1, 0.2, 0.4, then 1) the error of the gnomonic first guess has shrunk by about
-// 0.98*0.96*0.92*0.8^7 = 0.1815 (to first order), not below the tolerance.  xctoxm warns and
-// returns that iterate.
+// A table whose points are all pulled towards the face centre (v + fc/2, normalised) keeps the
+// triangle's symmetries but no longer reaches the panel's edges: a point of the true sphere near
+// an edge has no preimage, the ten Newton passes end without meeting the tolerance, and xctoxm
+// warns and returns its last iterate.  A point near the panel's centre still converges, silently.
 TEST(CugenLookupWarningTest, NewtonStepsThatDoNotConvergeAreReported) {
   TableData t = run_table();
   t.install();
   struct Case {
     vec2 xm;
     int ipan;
+    bool reachable;
   };
-  const Case cases[] = {{{0.5, -0.6}, 2}, {{-0.3, -0.5}, 5}, {{0.05, 0.02}, 1}, {{0.9, 0.1}, 6}};
+  const Case cases[] = {
+      {{0.4, 0.2}, 6, true}, {{0.05, 0.02}, 1, true}, {{-0.99, 0.2}, 4, false}, {{0.9, 0.1}, 6, false}};
   std::vector<vec3> xc;
   for (const Case& c : cases) xc.push_back(forward(c.xm, c.ipan).xc);
+  // The face centre in the vertex-up frame: polar angle acos(1/sqrt 3), azimuth 60 degrees.
+  const double s = std::sqrt(2.0 / 3.0);
+  const vec3 fc = {s / 2, s * std::sqrt(3.0) / 2, 1 / std::sqrt(3.0)};
   for (int iy = 0; iy <= t.n; ++iy)
-    for (int ix = 0; ix <= t.n; ++ix)
-      for (int k = 1; k <= 3; ++k) t.xcs(k, ix, iy) *= 5;
+    for (int ix = 0; ix <= t.n; ++ix) {
+      const vec3 v = add({t.xcs(1, ix, iy), t.xcs(2, ix, iy), t.xcs(3, ix, iy)}, 0.5, fc);
+      for (int k = 1; k <= 3; ++k) t.xcs(k, ix, iy) = v[k - 1] / norm(v);
+    }
   t.install();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(testing::Message() << "panel " << c.ipan << " xm " << c.xm[0] << "," << c.xm[1]);
     const Inverse r = inverse(xc[i]);
-    EXPECT_EQ(r.out, "In xctoxm; possible convergence problem in Newton its.\n");
     EXPECT_EQ(r.ipan, c.ipan);
-    // The gnomonic guess: the local coordinates over the normal component.
-    const vec3& v = xc[i];
-    const double guess[2] = {dot(v, panels[c.ipan].ex) / dot(v, panels[c.ipan].nrm),
-                             dot(v, panels[c.ipan].ey) / dot(v, panels[c.ipan].nrm)};
-    for (int k = 0; k < 2; ++k) {
-      const double ratio = (r.xm[k] - c.xm[k]) / (guess[k] - c.xm[k]);
-      EXPECT_GT(ratio, 0.175);  // 0.158 with a third step undamped, 0.145 after eleven steps
-      EXPECT_LT(ratio, 0.19);   // 0.227 after nine
+    const double miss = dist(forward(r.xm, r.ipan).xc, xc[i]);
+    if (c.reachable) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_LT(miss, 1e-15);
+    } else {
+      EXPECT_EQ(r.out, "In xctoxm; possible convergence problem in Newton its.\n");
+      EXPECT_GT(miss, 0.1);
+      EXPECT_LE(std::fabs(r.xm[0]), 2);
+      EXPECT_LE(std::fabs(r.xm[1]), 2);
     }
+  }
+}
+
+// xctoxm takes every finite non-zero vector: its length is measured after a scaling by a power of
+// two, which is invisible where the plain sum of squares is safe, so vectors that differ by a
+// power of two give the same answer bit for bit, down to subnormal and up to near-overflow lengths.
+TEST_F(CugenLookupTest, AnyFiniteNonZeroLengthIsAccepted) {
+  const auto same = [](const Inverse& r, const Inverse& want) {
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.ipan, want.ipan);
+    EXPECT_EQ(r.xm, want.xm);
+    for (int i = 1; i <= 2; ++i)
+      for (int j = 1; j <= 3; ++j) EXPECT_EQ(r.xmd(i, j), want.xmd(i, j));
+  };
+  // Scalings that keep every component exact (normal results).
+  for (const vec3& d : {vec3{1, 1, 1}, vec3{0.3, -0.2, 0.9}, vec3{0.1, 0.7, -0.2}})
+    for (int e : {-1018, -600, -520, -1, 200, 511, 600, 1020}) {
+      SCOPED_TRACE(testing::Message() << d[0] << " " << d[1] << " " << d[2] << " times 2^" << e);
+      same(inverse({std::ldexp(d[0], e), std::ldexp(d[1], e), std::ldexp(d[2], e)}), inverse(d));
+    }
+  // Subnormal components, down to the smallest double.
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  same(inverse({tiny, tiny, tiny}), inverse({1, 1, 1}));
+  same(inverse({0, 0, -tiny}), inverse({0, 0, -1}));
+  same(inverse({3 * tiny, -2 * tiny, tiny}), inverse({3, -2, 1}));
+  // Lengths whose plain sum of squares underflows or overflows.
+  struct Case {
+    vec3 xc, dir;
+  };
+  const double r3 = 1 / std::sqrt(3.0);
+  const Case cases[] = {{{1e-200, 1e-200, 1e-200}, {r3, r3, r3}},
+                        {{1e-160, 0, 0}, {1, 0, 0}},
+                        {{1e300, -1e300, 1e300}, {r3, -r3, r3}},
+                        {{0, -1.7e308, 0}, {0, -1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.xc[0] << " " << c.xc[1] << " " << c.xc[2]);
+    const Inverse r = inverse(c.xc);
+    EXPECT_EQ(r.out, "");
+    EXPECT_LT(dist(forward(r.xm, r.ipan).xc, c.dir), 1e-15);
   }
 }
 
@@ -522,8 +562,7 @@ TEST(CugenLookupRangeTest, PointsUpToTwoOutsideThePanelStillFold) {
   EXPECT_EQ(bad, 0);
 }
 
-// The message is the last line of standard error (after the warnings of any raised flag: the
-// overflow of |xc| raises one).
+// The message is the last line of standard error (after the warnings of any raised flag).
 TEST(CugenLookupDeathTest, RefusesWhatWouldReadOutsideTheTable) {
   struct Case {
     const char* what;
@@ -554,7 +593,6 @@ TEST(CugenLookupDeathTest, RefusesWhatWouldReadOutsideTheTable) {
       {"xc NaN", [] { cugen::xctoxm({nan, 0, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc infinite", [] { cugen::xctoxm({0, inf, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc zero", [] { cugen::xctoxm({0, 0, 0}, xm, inv, ipan); }, "In xctoxm; xc has zero length"},
-      {"xc too long", [] { cugen::xctoxm({1e200, -1e200, 0}, xm, inv, ipan); }, "In xctoxm; xc too long"},
   };
   // clang-format on
   run_table().install();

@@ -177,6 +177,27 @@ TEST(PbintKernelTest, BarycentricWeightsAndLagrangeWeights) {
   }
 }
 
+// Close to a node the derivative weights stay accurate: they differentiate constants to 0 and
+// low-degree polynomials to 1e-12 (the direct expression errs by about eps/|x - node|: 2e-13 at
+// a distance of 1e-3, 4e-6 at 1e-11).
+TEST(PbintKernelTest, DerivativeWeightsCloseToANode) {
+  const Nodes nd;
+  const int n = nd.n();
+  array<double, 1> q(n), w(n), wd(n);
+  pbint::getq(n, nd.v(), q);
+  for (int j = 1; j <= n; ++j)
+    for (double d : {1e-15, -1e-13, 1e-11, -1e-9, 1e-6, -1e-4, 1e-3}) {
+      SCOPED_TRACE(testing::Message() << "node " << j << " offset " << d);
+      const double x = nd.x[j - 1] + d;
+      pbint::getlapd(n, q, nd.v(), x, w, wd);
+      for (int p = 0; p <= 2; ++p) {
+        long double sd = 0;
+        for (int i = 1; i <= n; ++i) sd += wd(i) * ipow(nd.x[i - 1], p);
+        EXPECT_NEAR(static_cast<double>(sd), p * static_cast<double>(ipow(x, p - 1 < 0 ? 0 : p - 1)), 1e-12);
+      }
+    }
+}
+
 TEST(PbintKernelTest, CentredStencilWeightTables) {
   // Grid xss(l:m) with l = 3; every column of getgq2 is getq of its centred stencil, and getgq1 on
   // the same values seen from 1 gives the same columns shifted by l - 1.

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <iostream>
-#include <limits>
 #include <utility>
 
 #include "cugen.h"
@@ -32,8 +31,6 @@ constexpr std::array<double, nit> urc = {0.1, 0.2, 0.4, 1, 1, 1, 1, 1, 1, 1};
 // reflection passes of imagev can bring back for some tables curead accepts (n = 10, norh = 10);
 // within it every stencil point folds, for every n >= 10 and norh <= 10.
 constexpr double xm_limit = 2;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 // The 3x3 matrix m(:, :) (a view indexed from 1) applied to v; sums from zero in increasing column.
 vec3 apply(eqa::view<const double, 2> m, const vec3& v) {
@@ -172,15 +169,15 @@ void lookup(const std::array<double, 2>& xm, vec3& xc, jac32& xcd, int ipan) {
     }
   }
 
-  // Onto the sphere.  The columns are only made tangent, not divided by the former length, so
-  // they are the derivative of the unit vector times that length: 1 up to the interpolation error
-  // outside the vertex zone, up to |xca| = sqrt(1 + R^2) inside it.  The factor 0.5 turns face
-  // into panel coordinates.
+  // Onto the sphere: the derivative of v/|v| is (v' - (u.v')u)/|v| with u = v/|v|, so each column
+  // is made tangent and divided by the former length (1 up to the interpolation error outside
+  // the vertex zone, up to |xca| = sqrt(1 + R^2), about 1.018, inside it).  The factor 0.5 turns
+  // face into panel coordinates.
   const double len = std::sqrt(xc[0] * xc[0] + xc[1] * xc[1] + xc[2] * xc[2]);
   for (double& c : xc) c = c / len;
   for (std::size_t k = 0; k < 2; ++k) {
     const double dot = xc[0] * xcd[3 * k] + xc[1] * xcd[3 * k + 1] + xc[2] * xcd[3 * k + 2];
-    for (std::size_t i = 0; i < 3; ++i) xcd[3 * k + i] = xcd[3 * k + i] - dot * xc[i];
+    for (std::size_t i = 0; i < 3; ++i) xcd[3 * k + i] = (xcd[3 * k + i] - dot * xc[i]) / len;
   }
   for (double& e : xcd) e = 0.5 * e;
 
@@ -215,9 +212,17 @@ void xctoxm(const std::array<double, 3>& xc, std::array<double, 2>& xm, eqa::vie
   check_table(t, "In xctoxm; no map table");
   if (!std::isfinite(xc[0]) || !std::isfinite(xc[1]) || !std::isfinite(xc[2]))
     eqa::stop("In xctoxm; xc not finite");
-  const double len = std::sqrt(xc[0] * xc[0] + xc[1] * xc[1] + xc[2] * xc[2]);
-  if (len == 0) eqa::stop("In xctoxm; xc has zero length");
-  if (len == inf) eqa::stop("In xctoxm; xc too long");
+  // The length is taken of xc scaled by a power of two that brings its largest component into
+  // [0.5, 1): no square overflows or underflows, and in the range where the plain sum of squares
+  // is safe the scaling is exact, so xct = xc/|xc| comes out bit for bit the same.
+  const double big = std::max({std::fabs(xc[0]), std::fabs(xc[1]), std::fabs(xc[2])});
+  if (big == 0) eqa::stop("In xctoxm; xc has zero length");
+  int big_exp;
+  std::frexp(big, &big_exp);
+  vec3 xct;
+  for (std::size_t i = 0; i < 3; ++i) xct[i] = std::ldexp(xc[i], -big_exp);
+  const double len = std::sqrt(xct[0] * xct[0] + xct[1] * xct[1] + xct[2] * xct[2]);
+  for (double& c : xct) c = c / len;
 
   // The panel of the largest signed component, the first of equal maxima winning.
   const std::array<double, 6> ax = {xc[0], xc[1], -xc[0], -xc[1], xc[2], -xc[2]};
@@ -226,8 +231,6 @@ void xctoxm(const std::array<double, 3>& xc, std::array<double, 2>& xm, eqa::vie
     if (ax[static_cast<std::size_t>(k - 1)] > ax[static_cast<std::size_t>(ipan - 1)]) ipan = k;
 
   // Move the point to panel 5 (local axes +y and -x, normal +z): rot = rotpan(5) rotpan(ipan)^T.
-  vec3 xct;
-  for (std::size_t i = 0; i < 3; ++i) xct[i] = xc[i] / len;
   std::array<double, 9> rot_store;
   const eqa::view<double, 2> rot(rot_store.data(), eqa::bounds(3), eqa::bounds(3));
   for (int j = 1; j <= 3; ++j)

@@ -14,9 +14,11 @@
 //
 // Indexing.  The small vectors are std::array indexed from 0: xm[0], xm[1] are the panel
 // coordinates xm(1), xm(2); xc[0..2] are x, y, z.  The Jacobians are views indexed from 1:
-//   xcd (1:3, 1:2)  column k = d xc/d xm(k), a tangent vector at xc, times the length of the
-//                   blended vector before its normalisation (1 up to the interpolation error;
-//                   at most sqrt(1 + (gammac*kay*rb^p)^2), about 1.018, near a cube vertex);
+//   xcd (1:3, 1:2)  column k = d xc/d xm(k), a tangent vector at xc: the derivative of the
+//                   normalised map.  (The interpolated and blended vector is not of unit length,
+//                   up to sqrt(1 + (gammac*kay*rb^p)^2), about 1.018, near a cube vertex; its
+//                   derivative is made tangent and divided by that length, so that xcd is the
+//                   true Jacobian of xc and Newton's method on it converges quadratically.)
 //   xmd (1:2, 1:3)  the left inverse (xcd^T xcd)^-1 xcd^T, so a tangent step dxc moves xm by xmd dxc.
 // The symmetry group's arrays: xc48 (1:3, 1:48), grouprot (1:3, 1:3, 1:ng).
 //
@@ -39,13 +41,13 @@ namespace cugen {
 // "In xmtoxc; xm out of range" (|xm(k)| > 2).
 void xmtoxc(const std::array<double, 2>& xm, std::array<double, 3>& xc, eqa::view<double, 2> xcd, int ipan);
 
-// The inverse: ipan = the panel holding xc (nonzero, any length; on a panel edge or vertex the
-// lowest-numbered panel), xm its panel coordinates and xmd the inverse Jacobian, by damped Newton
-// steps on xmtoxc.  A cube vertex direction gives xm = (+-1, +-1) and xmd = 0 at once.  After 10
-// steps without convergence writes "In xctoxm; possible convergence problem in Newton its." to
+// The inverse: ipan = the panel holding xc (any finite non-zero vector, of any length from the
+// smallest subnormal to the largest double; on a panel edge or vertex the lowest-numbered
+// panel), xm its panel coordinates and xmd the inverse Jacobian, by damped Newton steps on
+// xmtoxc.  A cube vertex direction gives xm = (+-1, +-1) and xmd = 0 at once.  After 10 steps
+// without convergence writes "In xctoxm; possible convergence problem in Newton its." to
 // standard output and returns the last iterate.  Stops with "In xctoxm; no map table",
-// "In xctoxm; xc not finite", "In xctoxm; xc has zero length" or "In xctoxm; xc too long" (|xc|
-// overflows); in dinvmt on a singular metric.
+// "In xctoxm; xc not finite" or "In xctoxm; xc has zero length"; in dinvmt on a singular metric.
 void xctoxm(const std::array<double, 3>& xc, std::array<double, 2>& xm, eqa::view<double, 2> xmd, int& ipan);
 
 // Single-precision wrappers: the inputs widened to double, the double routine, every real output

@@ -2,6 +2,7 @@
 // Taylor-polynomial evaluation, the B-spline tableau and the sigmoid of a general knot set.
 #include "pbint.h"
 
+#include <cmath>
 #include <vector>
 
 #include "eqa_stop.h"
@@ -86,22 +87,35 @@ void getlapd(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xs
     elld = r * elld + ell;
     ell = ell * r;
   }
+  // j: the node nearest x; gap: the distance from x to the next nearest node.
   int j = 0;
+  double near = 0.0, gap = 0.0;
   for (int i = 1; i <= n; ++i) {
     const double r = x - xss(i);
     w(i) = 1.0;
     wd(i) = 0.0;
-    if (r == 0.0) {
-      j = i;
-    } else {
+    if (r != 0.0) {
       const double ri = 1.0 / r;
       w(i) = (ell * qs(i)) * ri;
       wd(i) = (elld - ell * ri) * (ri * qs(i));
     }
+    const double a = std::fabs(r);
+    if (j == 0 || a < near) {
+      gap = j == 0 ? a : near;
+      near = a;
+      j = i;
+    } else if (i == 2 || a < gap) {
+      gap = a;
+    }
   }
-  if (j != 0) {  // x is node j: its derivative weight makes the derivative weights sum to 0
+  // At a node, and close to one, the node's own derivative weight is minus the sum of the others,
+  // so that the weights differentiate constants to 0.  Close to node j the expression
+  // (l' - l/r)/r cancels, with a rounding error of about eps/|r| relative to the nearest spacing
+  // (4e-6 at |r| = 1e-11); within 1/1024 of the next node's distance the sum is used instead.
+  if (j != 0 && (near == 0.0 || near * 1024.0 < gap)) {
     double s = 0.0;
-    for (int i = 1; i <= n; ++i) s = s + wd(i);
+    for (int i = 1; i <= n; ++i)
+      if (i != j) s = s + wd(i);
     wd(j) = 0.0 - s;
   }
 }

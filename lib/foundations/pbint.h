@@ -58,8 +58,9 @@ void getgq2(int l, int m, int npth, eqa::view<const double, 1> xss, eqa::view<do
 // node the weights are exactly the unit vector of that node.
 void getlap(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss, double x,
             eqa::view<double, 1> w);
-// As getlap, with wd(1:n) = dw/dx; at a node, the node's own derivative weight is minus the sum of
-// the others.
+// As getlap, with wd(1:n) = dw/dx; at a node, and within 1/1024 of the distance to the next
+// node, the nearest node's own derivative weight is minus the sum of the others (there the direct
+// expression loses about eps/|x - xss(j)| to cancellation).
 void getlapd(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss, double x,
              eqa::view<double, 1> w, eqa::view<double, 1> wd);
 
