@@ -20,6 +20,7 @@ int main() {
     cugen::cucogen(norh, n, ntau, mtau, nouterit, ninnerit);
     cutable::cuwrite("cube_gen");
     cugen::fini_map_table();
+    eqa::finish_stdout();  // progress lines that could not be written make the run a failure
     return 0;
   } catch (const std::bad_alloc&) {
     eqa::fatal_alloc();

@@ -68,6 +68,20 @@ TEST(CugenRunTest, ADoubleIntervalPrintsItsStagesAndStoresTheLastLevel) {
   cugen::fini_map_table();
 }
 
+// A negative number of sweeps runs none, exactly as 0 does: the same lines, the same grid.
+TEST(CugenRunTest, NegativeSweepCountRunsNoSweep) {
+  const std::string zero = run_captured(3, 10, 2, 2, 2, 0);
+  const eqa::array<double, 3> grid = cutable::table().xcs;
+  const std::string negative = run_captured(3, 10, 2, 2, 2, -5);
+  EXPECT_EQ(negative, zero);
+  EXPECT_EQ(negative.find("Inner iteration"), std::string::npos);
+  const cutable::map_table& t = cutable::table();
+  for (int iy = 0; iy <= 10; ++iy)
+    for (int ix = iy; ix <= 10; ++ix)
+      for (int c = 1; c <= 3; ++c) ASSERT_EQ(t.xcs(c, ix, iy), grid(c, ix, iy)) << ix << "," << iy;
+  cugen::fini_map_table();
+}
+
 TEST(CugenRunDeathTest, ParameterChecksStopInTheirOrder) {
   struct Case {
     int norh, n, ntau, mtau, nouterit, ninnerit;
@@ -83,7 +97,6 @@ TEST(CugenRunDeathTest, ParameterChecksStopInTheirOrder) {
       {3, 40, 20, -2, 40, 80, "In cucogen; mtau cannot be negative"},
       {3, 40, 20, 22, 40, 80, "In cucogen; mtau must not exceed ntau"},
       {3, 40, 20, 20, -1, 80, "In cucogen; nouterit cannot be negative"},
-      {3, 40, 20, 20, 40, -1, "In cucogen; ninnerit cannot be negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

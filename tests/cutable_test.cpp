@@ -47,14 +47,24 @@ Table make_table(int n, std::uint64_t seed) {
   t.xcs.allocate(3, {0, n}, {0, n});
   std::mt19937_64 gen(seed);
   for (int iy = 0; iy <= n; ++iy)
-    for (int ix = 0; ix <= n; ++ix)
-      for (int c = 1; c <= 3; ++c) {
+    for (int ix = 0; ix <= n; ++ix) {
+      double v[3];
+      for (double& c : v) {
         std::uint64_t b = gen();
         if (((b >> 52) & 0x7ff) == 0x7ff) b &= ~(std::uint64_t{1} << 62);  // no Inf or NaN
-        t.xcs(c, ix, iy) = std::bit_cast<double>(b);
+        c = std::bit_cast<double>(b);
       }
+      if (iy <= ix) {  // the stored triangle holds unit vectors, of random directions
+        for (double& c : v)
+          c = std::bit_cast<double>((std::bit_cast<std::uint64_t>(c) >> 12) | 0x3ff0000000000000u) - 1.5;
+        const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (double& c : v) c = c / len;
+      }
+      for (int c = 1; c <= 3; ++c) t.xcs(c, ix, iy) = v[c - 1];
+    }
   t.xcs(1, 0, 0) = -0.0;
   t.xcs(2, 0, 0) = std::numeric_limits<double>::denorm_min();
+  t.xcs(3, 0, 0) = 1.0;
   return t;
 }
 
@@ -304,11 +314,12 @@ TEST_F(CutableFileTest, WrittenTableIsTheDocumentedBytesAndReadsBackBitForBit) {
 TEST_F(CutableFileTest, ValuesAtTheEdgesOfTheRangesAreAccepted) {
   struct Case {
     int norh, n;
-    double rb, gamma;
+    double rb, gamma, kay, p;
   };
+  const double tiny = std::numeric_limits<double>::denorm_min(), huge = std::numeric_limits<double>::max();
   const Case cases[] = {
-      {1, 10, std::nextafter(0.5, 0.0), 0.5},
-      {10, 1000, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::denorm_min()},
+      {1, 10, std::nextafter(0.5, 0.0), 0.5, tiny, huge},
+      {10, 1000, tiny, tiny, huge, tiny},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.n);
@@ -316,8 +327,13 @@ TEST_F(CutableFileTest, ValuesAtTheEdgesOfTheRangesAreAccepted) {
     t.norh = k.norh;
     t.rb = k.rb;
     t.gamma = k.gamma;
-    t.kay = -1e300;
-    t.p = std::numeric_limits<double>::denorm_min();
+    t.kay = k.kay;
+    t.p = k.p;
+    // Lengths within 1e-10 of 1 pass.
+    t.xcs(1, 7, 3) = t.xcs(1, 7, 3) * (1 + 9e-11);
+    t.xcs(2, 7, 3) = t.xcs(2, 7, 3) * (1 + 9e-11);
+    t.xcs(3, 7, 3) = t.xcs(3, 7, 3) * (1 + 9e-11);
+    t.xcs(3, k.n, k.n) = t.xcs(3, k.n, k.n) * (1 - 9e-11);
     write_file(stem("e.dat"), encode(t));
     cutable::fini_map_table();
     testing::internal::CaptureStdout();
@@ -357,6 +373,8 @@ TEST_F(CutableDeathTest, ImportedValuesOutOfRangeAreRefusedInTheDocumentedOrder)
       {"gamma just above 0.5", [](Table& t) { t.gamma = std::nextafter(0.5, 1.0); }, "gamma"},
       {"gamma NaN", [](Table& t) { t.gamma = -nan; }, "gamma"},
       {"kay Inf", [](Table& t) { t.kay = inf; }, "kay"},
+      {"kay 0", [](Table& t) { t.kay = 0; }, "kay"},
+      {"kay negative", [](Table& t) { t.kay = -1.5; }, "kay"},
       {"kay NaN before p NaN",
        [](Table& t) {
          t.kay = nan;
@@ -365,8 +383,20 @@ TEST_F(CutableDeathTest, ImportedValuesOutOfRangeAreRefusedInTheDocumentedOrder)
        "kay"},
       {"p -Inf", [](Table& t) { t.p = -inf; }, "p"},
       {"p NaN", [](Table& t) { t.p = nan; }, "p"},
+      {"p -0", [](Table& t) { t.p = -0.0; }, "p"},
       {"grid NaN", [](Table& t) { t.xcs(2, 7, 3) = nan; }, "xcs"},
       {"grid Inf at the face centre", [](Table& t) { t.xcs(3, t.n, t.n) = -inf; }, "xcs"},
+      {"a zero vector",
+       [](Table& t) {
+         for (int c = 1; c <= 3; ++c) t.xcs(c, 4, 4) = 0;
+       },
+       "xcs"},
+      {"a length just beyond 1 + 1e-10", [](Table& t) { t.xcs(3, 0, 0) = 1 + 1.2e-10; }, "xcs"},
+      {"a length that overflows",
+       [](Table& t) {
+         for (int c = 1; c <= 3; ++c) t.xcs(c, 9, 2) = 1e200;
+       },
+       "xcs"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -465,14 +495,64 @@ TEST_F(CutableDeathTest, WriteThatFailsPartWayKeepsTheOldFile) {
 TEST_F(CutableDeathTest, FailureToCreateOrReplaceLeavesNothingBehind) {
   install(make_table(10, 9));
   fs::create_directory(stem("d.dat"));  // a name that a file cannot replace
-  EXPECT_EXIT(
-      cutable::cuwrite(stem("d")), testing::ExitedWithCode(127),
-      "^cannot replace \"" + re(stem("d.dat")) + "\": Is a directory; the old file, if any, is unchanged\n$");
+  EXPECT_EXIT(cutable::cuwrite(stem("d")), testing::ExitedWithCode(127),
+              "^cannot write \"" + re(stem("d.dat")) + "\": Is a directory\n$");
   EXPECT_EXIT(
       cutable::cuwrite(stem("nodir/t")), testing::ExitedWithCode(127),
       "^cannot create a new file beside \"" + re(stem("nodir/t.dat")) + "\": No such file or directory\n$");
   EXPECT_EQ(listing(), std::vector<std::string>{"d.dat"});
   EXPECT_TRUE(fs::is_directory(stem("d.dat")));
+}
+
+// The table replaces what a plain write would write: the target of a symbolic link (relative
+// targets are taken from the link's directory; a link to a file not yet there creates it), and
+// the link itself stays.
+TEST_F(CutableFileTest, WriteFollowsSymbolicLinksAndKeepsThem) {
+  const Table t = make_table(10, 11);
+  install(t);
+  fs::create_directory(stem("sub"));
+  write_file(stem("sub/real.dat"), "an older file");
+  fs::create_symlink("sub/real.dat", stem("t.dat"));     // relative
+  fs::create_symlink(stem("t.dat"), stem("chain.dat"));  // absolute, to a link
+  fs::create_symlink("sub/new.dat", stem("dangling.dat"));
+  for (const char* name : {"t", "chain", "dangling"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStdout();
+    cutable::cuwrite(stem(name));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(fs::is_symlink(stem(std::string(name) + ".dat")));
+  }
+  EXPECT_EQ(listing(), (std::vector<std::string>{"chain.dat", "dangling.dat", "sub", "t.dat"}));
+  std::vector<std::string> sub;
+  for (const auto& e : fs::directory_iterator(stem("sub"))) sub.push_back(e.path().filename().string());
+  std::sort(sub.begin(), sub.end());
+  EXPECT_EQ(sub, (std::vector<std::string>{"new.dat", "real.dat"}));  // no temporary left behind
+  EXPECT_EQ(read_file(stem("sub/real.dat")), encode(t));
+  EXPECT_EQ(read_file(stem("sub/new.dat")), encode(t));
+}
+
+// Where a plain open for writing would fail, the table is refused and the file is left as it was:
+// a read-only file (root may write it, and then it is replaced, as a plain write would) and a
+// loop of symbolic links.
+TEST_F(CutableDeathTest, WriteRefusesWhatAPlainWriteCouldNotWrite) {
+  install(make_table(10, 12));
+  write_file(stem("ro.dat"), "read only");
+  fs::permissions(stem("ro.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::geteuid() != 0) {
+    EXPECT_EXIT(cutable::cuwrite(stem("ro")), testing::ExitedWithCode(127),
+                "^cannot write \"" + re(stem("ro.dat")) + "\": Permission denied\n$");
+    EXPECT_EQ(read_file(stem("ro.dat")), "read only");
+  } else {
+    testing::internal::CaptureStdout();
+    cutable::cuwrite(stem("ro"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read_file(stem("ro.dat")).size(), 1728u);
+  }
+  fs::create_symlink(stem("b.dat"), stem("a.dat"));
+  fs::create_symlink(stem("a.dat"), stem("b.dat"));
+  EXPECT_EXIT(cutable::cuwrite(stem("a")), testing::ExitedWithCode(127),
+              "^cannot write \"" + re(stem("a.dat")) + "\": Too many levels of symbolic links\n$");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"a.dat", "b.dat", "ro.dat"}));
 }
 
 TEST_F(CutableDeathTest, WriteWithoutTablePrintsTheFileNameThenStops) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cfenv>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -90,6 +91,20 @@ TEST(StopDeathTest, FileFailureExitsWith127AndNamesTheFileAndReason) {
   EXPECT_EXIT(eqa::fatal_io("short.dat", "cannot read", "file ends inside a record"),
               testing::ExitedWithCode(127), "^cannot read \"short.dat\": file ends inside a record\n$");
   EXPECT_EXIT(eqa::fatal_alloc(), testing::ExitedWithCode(127), "memory allocation failed");
+}
+
+// Standard output that could not be written ends the program as a failed file operation; the
+// operating system's reason is asked again with a write of no bytes (here the descriptor works,
+// so the reason is unknown).  A stream in good order passes.
+TEST(StopDeathTest, UnwrittenStandardOutputEndsWith127) {
+  eqa::finish_stdout();
+  EXPECT_EXIT(
+      {
+        std::cout << "lost\n";
+        std::cout.setstate(std::ios::badbit);
+        eqa::finish_stdout();
+      },
+      testing::ExitedWithCode(127), "^cannot write \"standard output\": write error\n$");
 }
 
 TEST(StopTest, RaisedFlagsAreReadAndCleared) {

@@ -204,4 +204,32 @@ TEST_F(InitEqareaTest, FileHoldsAnEqualAreaGridOfTheFundamentalTriangle) {
   EXPECT_LT(std::sqrt(square / static_cast<double>(cells.size())), 0.01);
 }
 
+// Progress lines that cannot be written (a full device, a closed standard output) make the run
+// fail with status 127 and the operating system's reason, after it has written the same file.
+TEST(InitEqareaConsoleTest, UnwritableStandardOutputFailsTheRun) {
+  const fs::path dir = fs::temp_directory_path() / ("init_eqarea_console_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    const char* redirect;
+    const char* reason;
+  };
+  const Case cases[] = {{"> /dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+  std::string first_file;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirect);
+    fs::remove(dir / "cube_gen.dat");
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" EQAREA_INIT_EXE "' " + c.redirect + " 2> err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 127);
+    EXPECT_EQ(slurp(dir / "err.txt"), std::string("cannot write \"standard output\": ") + c.reason + "\n");
+    const std::string file = slurp(dir / "cube_gen.dat");
+    EXPECT_EQ(file.size(), 21048u);
+    if (first_file.empty()) first_file = file;
+    EXPECT_EQ(file, first_file);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

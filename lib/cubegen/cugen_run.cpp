@@ -42,9 +42,9 @@ void cucogen(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit) {
   if (mtau % 2 != 0) eqa::stop("In cucogen; mtau must be even");
   if (mtau < 0) eqa::stop("In cucogen; mtau cannot be negative");
   if (mtau > ntau) eqa::stop("In cucogen; mtau must not exceed ntau");
-  // A negative count would size the solver's offset history below its first entry.
+  // A negative count would size the solver's offset history below its first entry.  A negative
+  // ninnerit sizes nothing: like 0, it runs no sweep.
   if (nouterit < 0) eqa::stop("In cucogen; nouterit cannot be negative");
-  if (ninnerit < 0) eqa::stop("In cucogen; ninnerit cannot be negative");
 
   const double dx = 0.5 / n;
   eqa::array<double, 1> d(norh), dd({0, norh});

@@ -105,6 +105,27 @@ struct writer {
   }
 };
 
+// The file that a plain open of `name` for writing would write: symbolic links followed, each
+// relative target taken from the directory of its link.  After 40 links the chain counts as a
+// loop, as the operating system counts it.
+std::string link_target(const std::string& name) {
+  std::string path = name;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (hops == 40) eqa::fatal_io(name, "cannot write", std::strerror(ELOOP));
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    const ssize_t len = ::readlink(path.c_str(), target.data(), target.size());
+    if (len < 0) {
+      const int err = errno;
+      eqa::fatal_io(name, "cannot write", std::strerror(err));
+    }
+    target.resize(static_cast<std::size_t>(len));
+    const std::size_t slash = path.rfind('/');
+    path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+  }
+}
+
 // ---- reading ----
 
 struct reader {
@@ -245,7 +266,19 @@ void cuwrite(std::string_view filestem) {
   const map_table& t = state();
   if (!t.xcs.allocated()) eqa::stop("In cuwrite; data xcs in cutable not allocated");
 
-  w.temp = w.name + ".XXXXXX";
+  // The table replaces the file a plain write would write: through symbolic links (the links
+  // stay), and only where that file could be opened for writing (a read-only file is refused,
+  // not replaced).  A file that does not exist yet is created.
+  const std::string target = link_target(w.name);
+  const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (probe >= 0) {
+    ::close(probe);
+  } else if (errno != ENOENT) {
+    const int err = errno;
+    eqa::fatal_io(w.name, "cannot write", std::strerror(err));
+  }
+
+  w.temp = target + ".XXXXXX";
   w.fd = ::mkstemp(w.temp.data());
   if (w.fd < 0) {
     const int err = errno;
@@ -276,7 +309,7 @@ void cuwrite(std::string_view filestem) {
   const int fd = w.fd;
   w.fd = -1;
   if (::close(fd) != 0) w.fail("cannot write", errno);
-  if (std::rename(w.temp.c_str(), w.name.c_str()) != 0) w.fail("cannot replace", errno);
+  if (std::rename(w.temp.c_str(), target.c_str()) != 0) w.fail("cannot replace", errno);
 }
 
 void curead(std::string_view filestem) {
@@ -299,23 +332,26 @@ void curead(std::string_view filestem) {
   if (!(10 <= n_s && n_s <= 1000)) eqa::stop("In curead; imported n out of reasonable range");
   if (!(0.0 < rb_s && rb_s < 0.5)) eqa::stop("In curead; imported rb out of reasonable range");
   if (!(0.0 < gamma_s && gamma_s <= 0.5)) eqa::stop("In curead; imported gamma out of reasonable range");
-  if (!std::isfinite(kay_s)) eqa::stop("In curead; imported kay out of reasonable range");
-  if (!std::isfinite(p_s)) eqa::stop("In curead; imported p out of reasonable range");
+  if (!(kay_s > 0.0 && std::isfinite(kay_s))) eqa::stop("In curead; imported kay out of reasonable range");
+  if (!(p_s > 0.0 && std::isfinite(p_s))) eqa::stop("In curead; imported p out of reasonable range");
 
+  // The grid holds unit vectors: a point whose length differs from 1 by more than unit_tolerance
+  // (or is not a number) marks a corrupted file.
+  constexpr double unit_tolerance = 1e-10;
   eqa::array<double, 3> xcs_s(3, {0, n_s}, {0, n_s});  // zero above the diagonal
-  bool finite = true;
+  bool unit = true;
   for (int iy = 0; iy <= n_s; ++iy) {
     r.record(b, static_cast<std::size_t>(24) * static_cast<std::size_t>(n_s - iy + 1));
     const unsigned char* q = b.data();
-    for (int ix = iy; ix <= n_s; ++ix)
-      for (int c = 1; c <= 3; ++c, q += 8) {
-        xcs_s(c, ix, iy) = get_f64(q);
-        finite = finite && std::isfinite(xcs_s(c, ix, iy));
-      }
+    for (int ix = iy; ix <= n_s; ++ix) {
+      for (int c = 1; c <= 3; ++c, q += 8) xcs_s(c, ix, iy) = get_f64(q);
+      const double x = xcs_s(1, ix, iy), y = xcs_s(2, ix, iy), z = xcs_s(3, ix, iy);
+      unit = unit && std::fabs(std::sqrt(x * x + y * y + z * z) - 1.0) <= unit_tolerance;
+    }
   }
   r.expect_end();
   ::close(r.fd);
-  if (!finite) eqa::stop("In curead; imported xcs out of reasonable range");
+  if (!unit) eqa::stop("In curead; imported xcs out of reasonable range");
 
   init_map_table(norh_s, n_s, rb_s, gamma_s, kay_s, p_s, xcs_s);
 }

@@ -76,13 +76,17 @@ void fini_map_table();
 
 // Writes " full filename is <stem>.dat" to standard output, stops if no table exists, then writes
 // the table to <stem>.dat.  The file is replaced whole or not at all: the table goes to a new
-// file in the same directory that is renamed over the old name only once complete.
+// file in the same directory that is renamed over the old name only once complete.  Otherwise it
+// behaves as a plain write: a symbolic link is followed (the new file goes beside its final target
+// and replaces that; the link stays), and a file that could not be opened for writing (read-only,
+// a directory, a loop of links) is refused with status 127 and the operating system's reason.
 void cuwrite(std::string_view filestem);
 
 // Writes the file-name line, reads <stem>.dat (never creating it), checks its framing (127 on a
 // short, long, missing or extra record), then stops on the first of norh outside 1..10, n outside
-// 10..1000, rb outside (0, 0.5), gamma outside (0, 0.5], kay, p or a grid component not finite
-// (NaN fails every range); only then makes its contents the table, zero above the diagonal.
+// 10..1000, rb outside (0, 0.5), gamma outside (0, 0.5], kay or p not positive and finite, a grid
+// point whose length differs from 1 by more than 1e-10 (NaN fails every range); only then makes
+// its contents the table, zero above the diagonal.
 void curead(std::string_view filestem);
 
 namespace test_hooks {

@@ -1,5 +1,7 @@
 #include "eqa_stop.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfenv>
 #include <cstdio>
@@ -84,6 +86,17 @@ void fatal_io(std::string_view file, std::string_view action, std::string_view r
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
   std::exit(io_failure_status);
+}
+
+void finish_stdout() {
+  flush_stdout();
+  if (std::cout.good() && std::ferror(stdout) == 0) return;
+  // The stream gave up at its first failed write and kept no reason.  A write of no bytes asks
+  // the operating system again without writing anything: it reports a closed descriptor (EBADF)
+  // or a full device (ENOSPC) as the failed write did.
+  errno = 0;
+  const int err = ::write(STDOUT_FILENO, "", 0) < 0 ? errno : 0;
+  fatal_io("standard output", "cannot write", err != 0 ? std::strerror(err) : "write error");
 }
 
 void fatal_alloc() {

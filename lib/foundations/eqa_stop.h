@@ -9,6 +9,9 @@
 // error, `<action> "<file>": <reason>`, the reason being the operating system's (errno) unless
 // given, then exit status 127.
 // fatal_alloc(): a failed allocation, likewise with status 127.
+//
+// finish_stdout(): flushes standard output; if any of it could not be written (a full disk, a
+// closed stream), ends the program as a failed file operation on "standard output".
 #pragma once
 
 #include <string_view>
@@ -22,6 +25,7 @@ inline constexpr int io_failure_status = 127;
 [[noreturn]] void fatal_io(std::string_view file, std::string_view action);
 [[noreturn]] void fatal_io(std::string_view file, std::string_view action, std::string_view reason);
 [[noreturn]] void fatal_alloc();
+void finish_stdout();
 
 // The floating-point exception flags as raised now, in the order of the warning lines.
 struct fp_flags {
