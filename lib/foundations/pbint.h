@@ -142,4 +142,72 @@ inline void getsplint(int l, int m, int nh, eqa::view<const double, 2> qss, eqa:
   getgsplintd(l, m, nh, qss, yss, xss, x, lw, mw, wt, wtd);
 }
 
+// ===== Blended Lagrange interpolation weights ==================================================
+//
+// Weights for a point in a grid cell from the 2npth nodes around it.  The plain weights (getlint)
+// are those of the one Lagrange polynomial through all 2npth nodes.  The blended weights take the
+// two stencils of 2npth - 1 nodes centred on the cell's left node (stencil a) and right node
+// (stencil b) and mix them as (1 - wb) a + wb b, wb a step of the cell coordinate rx chosen by a
+// shape code:
+//   0  W(rx), the C-infinity step of pbend;
+//   k  (1..6) the polynomial smoothstep of degree 2k - 1, wb' = c_k ((1 - rx) rx)^(k-1), with
+//      c_k = 1, 6, 30, 140, 630, 2772.
+// So the weights move smoothly from one stencil to the other across the cell, join the next cell's
+// with k - 1 continuous derivatives (all of them for code 0), and reproduce every polynomial of
+// degree <= 2npth - 2.
+
+// Uniform grid, rx in [0, 1] the position in the cell: wt(1-npth:npth), wt(k) the weight of the
+// node at offset k from the cell's left node, of the Lagrange polynomial through all 2npth nodes.
+// Builds the module tables for nxs = 2npth - 1 when they have another size.  npth >= 1; stops
+// through pcomb::factorial4 for npth >= 8.
+void getlint(int npth, double rx, eqa::view<double, 1> wt);
+// As getlint, with wtd(1-npth:npth) = dwt/drx.
+void getlintd(int npth, double rx, eqa::view<double, 1> wt, eqa::view<double, 1> wtd);
+// Uniform grid: the blended weights wt(1-npth:npth) of shape code `shape`; stencil a has the
+// offsets 1-npth..npth-1, stencil b 2-npth..npth.  Builds the module tables for nxs = 2npth - 2
+// when they have another size or are absent.  Stops for a shape code outside 0..6 ("In getbint;
+// shape code not recognized"), and through pcomb::factorial4 for npth <= 1 and npth >= 8.
+void getbint(int shape, int npth, double rx, eqa::view<double, 1> wt);
+// As getbint, with wtd(1-npth:npth) = dwt/drx (same stops, same message).
+void getbintd(int shape, int npth, double rx, eqa::view<double, 1> wt, eqa::view<double, 1> wtd);
+// General increasing grid xss(l:m) with the stencil tables qss(1:2npth-1, l+npth-1:m-npth+1) of
+// getgq2: the weights wt(1:2npth) of the nodes lw..mw (wt(i) weighting xss(lw + i - 1)).  The cell
+// is taken among the stencil centres l+npth-1..m-npth+1; where x is not strictly inside it (left of
+// the first centre, right of the last, on a node) one stencil is used alone and the shape code is
+// not looked at.  Stops for fewer than 2npth nodes ("In getgbint; Grid too small to accommodate
+// stencil"), for npth < 1, and for a shape code outside 0..6 when it is needed.
+void getgbint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss,
+              eqa::view<const double, 1> xss, double x, int& lw, int& mw, eqa::view<double, 1> wt);
+// As getgbint, with wtd(1:2npth) = dwt/dx (its own routine name in the npth and shape-code stops).
+void getgbintd(int shape, int l, int m, int npth, eqa::view<const double, 2> qss,
+               eqa::view<const double, 1> xss, double x, int& lw, int& mw, eqa::view<double, 1> wt,
+               eqa::view<double, 1> wtd);
+
+// Generic name getint: the Lagrange kernels and the six routines above.
+inline void getint(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss, double x,
+                   eqa::view<double, 1> w) {
+  getlap(n, qs, xss, x, w);
+}
+inline void getint(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss, double x,
+                   eqa::view<double, 1> w, eqa::view<double, 1> wd) {
+  getlapd(n, qs, xss, x, w, wd);
+}
+inline void getint(int npth, double rx, eqa::view<double, 1> wt) { getlint(npth, rx, wt); }
+inline void getint(int npth, double rx, eqa::view<double, 1> wt, eqa::view<double, 1> wtd) {
+  getlintd(npth, rx, wt, wtd);
+}
+inline void getint(int shape, int npth, double rx, eqa::view<double, 1> wt) { getbint(shape, npth, rx, wt); }
+inline void getint(int shape, int npth, double rx, eqa::view<double, 1> wt, eqa::view<double, 1> wtd) {
+  getbintd(shape, npth, rx, wt, wtd);
+}
+inline void getint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss,
+                   eqa::view<const double, 1> xss, double x, int& lw, int& mw, eqa::view<double, 1> wt) {
+  getgbint(shape, l, m, npth, qss, xss, x, lw, mw, wt);
+}
+inline void getint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss,
+                   eqa::view<const double, 1> xss, double x, int& lw, int& mw, eqa::view<double, 1> wt,
+                   eqa::view<double, 1> wtd) {
+  getgbintd(shape, l, m, npth, qss, xss, x, lw, mw, wt, wtd);
+}
+
 }  // namespace pbint
