@@ -19,16 +19,10 @@ namespace {
 
 using plau::dpc;
 
-// Uniform in [lo, hi) from the raw bits of a fixed-seed generator (portable across libraries).
-class uniform {
- public:
-  explicit uniform(std::uint64_t seed) : g_(seed) {}
-  double operator()(double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(g_() >> 11) * 0x1p-53;
-  }
-
- private:
-  std::mt19937_64 g_;
+// Uniform in [lo, hi) from a fixed-seed generator.
+struct uniform {
+  std::mt19937_64 g;
+  double operator()(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); }
 };
 
 // Tail over largest kept term, sum_{i>j} m(i) rho^i / max_{i<=j} m(i) rho^i at rho = 10^lam,
@@ -101,7 +95,7 @@ std::vector<radii_case> radii_cases() {
   }
   {
     radii_case c{"Laurent, signed random coefficients", -6, 1e-6, {}};
-    uniform u(11);
+    uniform u{std::mt19937_64(11)};
     for (int i = -6; i <= 12; ++i) c.aco.push_back(u(-1, 1) * std::pow(0.7, i));
     cs.push_back(c);
   }
@@ -261,7 +255,7 @@ TEST(PlauRadii, SufficientDegreeIsWithinFourOfTheLinearSearch) {
     for (int i = lco; i <= nco; ++i) arr(i) = std::exp(0.3 * i);
     tables.push_back({"exp(0.3 i)", lco, nco, arr});
   }
-  uniform u(5);
+  uniform u{std::mt19937_64(5)};
   for (const table& t : tables) {
     SCOPED_TRACE(t.name);
     const double lo = t.arr(t.lco), hi = t.arr(t.nco);

@@ -15,16 +15,10 @@
 
 namespace {
 
-// Uniform in [lo, hi) from the raw bits of a fixed-seed generator (portable across libraries).
-class uniform {
- public:
-  explicit uniform(std::uint64_t seed) : g_(seed) {}
-  double operator()(double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(g_() >> 11) * 0x1p-53;
-  }
-
- private:
-  std::mt19937_64 g_;
+// Uniform in [lo, hi) from a fixed-seed generator.
+struct uniform {
+  std::mt19937_64 g;
+  double operator()(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); }
 };
 
 eqa::array<double, 1> series(const std::vector<double>& v) {
@@ -79,7 +73,7 @@ TEST(PlauRevert, ProductExamples) {
 }
 
 TEST(PlauRevert, ProductEqualsTheDirectSumAlsoIntoAnInput) {
-  uniform u(3);
+  uniform u{std::mt19937_64(3)};
   for (int m : {1, 2, 3, 7, 16}) {
     SCOPED_TRACE(m);
     eqa::array<double, 1> a(m), b(m), c(m);
@@ -164,7 +158,7 @@ TEST(PlauRevert, ReversionComposedWithTheSeriesIsTheIdentity) {
   // For random w: z(w(t)) = t and w(z(t)) = t to order m, the compositions in long double.  The
   // residual of each coefficient is measured against the same composition of the magnitudes
   // |z| and |w|, the size of the terms that cancel in it.
-  uniform u(17);
+  uniform u{std::mt19937_64(17)};
   for (int m : {1, 2, 5, 9, 14}) {
     for (int trial = 0; trial < 4; ++trial) {
       SCOPED_TRACE(testing::Message() << "m " << m << " trial " << trial);
