@@ -13,7 +13,8 @@
 //
 // Generic names: `tay` covers tay, tayd, taydd, ctay*, tays*, ctays*; `tay0` the members with a
 // constant term; `lau` the nine Laurent members; `tay_reset`, `tay0_reset` and `lau_reset` the
-// coefficient routines of their families.  All are overloads told apart by argument lists.
+// coefficient routines of their families; `lauarr` the three radius tables; `cinvrt` and `conv1`
+// the reversion and the truncated product.  All are overloads told apart by argument lists.
 //
 // The `tay0` and `tay0_reset` families (but not tay0s*) are deprecated: each call writes one
 // line to standard output, then does its work.
@@ -119,6 +120,37 @@ void lau2_reset(int nf, int lco, int nco, eqa::view<dpc, 1> zzf, double r, eqa::
 void lau2_resetx(int nf, int lco, int nco, eqa::view<dpc, 1> zzf, double r, eqa::view<double, 1> rco,
                  eqa::view<double, 1> qco, double& norm);
 
+// ---- Truncation radii and sufficient degrees -------------------------------------------------
+// arr(lco:nco) receives squared radii: truncating the series aco(lco:nco) after the power j is
+// taken to be sufficient for relative accuracy eps (the dropped terms at most eps times the
+// largest kept term) inside the squared radius arr(j).  Each radius is found by 8 bisection
+// steps in log10 of the radius between the previous degree's last midpoint (eps^4 for the
+// first degree) and 10, and is the upper end of the final bracket; coefficients not above eps^4
+// count as eps^4.  So eps^8 < arr(j) <= 100, and arr(nco) = arr(nco - 1).
+// eps outside (0, 1) stops with "In lauarr; eps must be > 0 and < 1"; then nco < lco does
+// nothing, and nco = lco sets arr(nco) to the cap 100.
+void lauarr(int lco, int nco, double eps, rview aco, eqa::view<double, 1> arr);
+// The same with complex moduli as magnitudes.
+void clauarr(int lco, int nco, double eps, cview aco, eqa::view<double, 1> arr);
+// The same with the magnitudes of rco(i) + i qco(i).
+void lau2arr(int lco, int nco, double eps, rview rco, rview qco, eqa::view<double, 1> arr);
+
+// A sufficient degree lb for the point z from the table arr(lco:nco) of lauarr: a bisection on
+// the indices (truncating midpoint, at most 15 halvings) that stops once the bracket is at
+// most 4 wide.  When arr increases with the degree, arr(lb) > |z|^2 and lb is at most 4 above
+// the smallest such degree; lb = nco when no entry probed exceeds |z|^2, and at once when
+// nco - lco <= 4.
+void lausuf(int lco, int nco, rview arr, dpc z, int& lb);
+
+// ---- Reversion and products of power series without constant term -------------------------
+// z(1:m) such that t = sum_{i=1..m} z(i) w(t)^i to order m, for w(t) = sum_{k=1..m} w(k) t^k.
+// Does nothing when m <= 0; stops with "In cinvrt; w(1) must not be zero" when w(1) = 0.
+// z must not share storage with w.
+void dcinvrt(int m, rview w, eqa::view<double, 1> z);
+// c(1:m), the product a b truncated after order m: c(n) = sum_{i+k=n} a(i) b(k), c(1) = 0.
+// c may be the same array as a or b.  Does nothing when m <= 0.
+void dconv1(int m, rview a, rview b, eqa::view<double, 1> c);
+
 // ---- Generic names ---------------------------------------------------------------------------
 inline void lau(int m, int n, rview fco, dpc z, dpc& w, dpc& wd) { laud(m, n, fco, z, w, wd); }
 inline void lau(int m, int n, rview fco, dpc z, dpc& w, dpc& wd, dpc& wdd) { laudd(m, n, fco, z, w, wd, wdd); }
@@ -196,5 +228,14 @@ inline void lau_reset(int nf, int lco, int nco, eqa::view<dpc, 1> zzf, double r,
                       eqa::view<double, 1> qco, double& norm) {
   lau2_resetx(nf, lco, nco, zzf, r, rco, qco, norm);
 }
+
+inline void lauarr(int lco, int nco, double eps, cview aco, eqa::view<double, 1> arr) {
+  clauarr(lco, nco, eps, aco, arr);
+}
+inline void lauarr(int lco, int nco, double eps, rview rco, rview qco, eqa::view<double, 1> arr) {
+  lau2arr(lco, nco, eps, rco, qco, arr);
+}
+inline void cinvrt(int m, rview w, eqa::view<double, 1> z) { dcinvrt(m, w, z); }
+inline void conv1(int m, rview a, rview b, eqa::view<double, 1> c) { dconv1(m, a, b, c); }
 
 }  // namespace plau
