@@ -2,12 +2,12 @@
 // around a cell, or the two centred stencils of 2npth - 1 nodes on the cell's ends blended by a
 // smooth step of the cell coordinate (uniform and general grids, with derivatives).
 #include <cstddef>
-#include <vector>
 
 #include "eqa_power.h"
 #include "eqa_stop.h"
 #include "pbend.h"
 #include "pbint.h"
+#include "pbint_internal.h"
 
 namespace pbint {
 
@@ -92,7 +92,7 @@ void bint(int shape, int npth, double rx, eqa::view<double, 1> wt, eqa::view<dou
   // Both stencils are the nodes 0..2npth-2 of the tables: stencil a, offsets 1-npth..npth-1, sees
   // x at npth - 1 + rx; stencil b, offsets 2-npth..npth, at npth - 2 + rx.
   const int n = 2 * npth - 1;
-  std::vector<double> buf(4 * static_cast<std::size_t>(n));
+  detail::scratch buf(4 * static_cast<std::size_t>(n));
   const eqa::view<double, 1> wta(buf.data(), eqa::bounds(1 - npth, npth - 1));
   const eqa::view<double, 1> wtad(buf.data() + n, eqa::bounds(1 - npth, npth - 1));
   const eqa::view<double, 1> wtb(buf.data() + 2 * n, eqa::bounds(2 - npth, npth));
@@ -126,14 +126,7 @@ void gbint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss, eq
   // The cell xss(ia) <= x < xss(ib) among the centres of stencils, by bisection; x beyond the
   // outer centres falls into the first or the last such cell.
   int ia = l + npth - 1, ib = m + 1 - npth;
-  while (ib - ia != 1) {
-    const int ic = (ia + ib) / 2;
-    if (xss(ic) > x) {
-      ib = ic;
-    } else {
-      ia = ic;
-    }
-  }
+  detail::find_cell(xss, x, ia, ib);
   lw = ib - npth;
   mw = ia + npth;
   // Outside (0, 1) the nearest stencil alone, and the shape code is not looked at.
@@ -155,7 +148,7 @@ void gbint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss, eq
     }
   }
   const int n = 2 * npth - 1;
-  std::vector<double> buf(4 * static_cast<std::size_t>(n));
+  detail::scratch buf(4 * static_cast<std::size_t>(n));
   const eqa::view<double, 1> wta(buf.data(), eqa::bounds(n));
   const eqa::view<double, 1> wtad(buf.data() + n, eqa::bounds(n));
   const eqa::view<double, 1> wtb(buf.data() + 2 * n, eqa::bounds(n));

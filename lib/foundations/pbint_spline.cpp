@@ -2,12 +2,11 @@
 // the pieces of a B-spline of degree nh - 1 (uniform grid) or by differences of sigmoids
 // (general grid).
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <vector>
 
 #include "eqa_stop.h"
 #include "pbint.h"
+#include "pbint_internal.h"
 #include "pcomb.h"
 
 namespace pbint {
@@ -16,25 +15,7 @@ using pkind::dpi_t;
 
 namespace {
 
-// Scratch doubles that carry nothing between calls: on the stack for the small half-widths of
-// practice, on the heap beyond.  Every element is written before it is read.
-class scratch {
- public:
-  explicit scratch(std::size_t n) {
-    if (n <= small_.size()) {
-      p_ = small_.data();
-    } else {
-      big_.resize(n);
-      p_ = big_.data();
-    }
-  }
-  double* data() { return p_; }
-
- private:
-  std::array<double, 192> small_;
-  std::vector<double> big_;
-  double* p_;
-};
+using detail::scratch;
 
 // The uniform-grid weights; wd is written only when `deriv`.
 void splint(int nh, double x, eqa::view<double, 1> w, eqa::view<double, 1> wd, bool deriv) {
@@ -89,14 +70,7 @@ void gsplint(int l, int m, int nh, eqa::view<const double, 2> qss, eqa::view<con
   if (l >= m) eqa::stop(no_cell);
   // The cell xss(ia) <= x < xss(ib) by bisection.
   int ia = l, ib = m;
-  while (ib - ia != 1) {
-    const int ic = (ia + ib) / 2;
-    if (xss(ic) > x) {
-      ib = ic;
-    } else {
-      ia = ic;
-    }
-  }
+  detail::find_cell(xss, x, ia, ib);
   lw = std::max(ib - nh, l);
   mw = std::min(ia + nh, m);
   for (int k = 0; k <= 2 * nh - 1; ++k) wt(k) = 0.0;
