@@ -1,8 +1,9 @@
 // Smooth steps, their derivatives, and the weights of symmetric difference and quadrature stencils.
 //
 // Conventions of the module:
-// - Reals are double, integers int (4 bytes).  Outputs are reference or view arguments, in the
-//   documented argument order.
+// - Reals are double, integers int (4 bytes); the members with an s prefix (sbend, sbeta, ...)
+//   take, return and compute in float throughout.  Outputs are reference or view arguments, in
+//   the documented argument order.
 // - An array documented as w(1:n) or w(0:n) is indexed from 1 or 0 whatever the lower bound of
 //   the view passed in; it must hold at least the documented elements.
 // - Stops end the program through eqa::stop with an "In <routine>; ..." message.
@@ -86,5 +87,49 @@ void sdif(int n, eqa::view<double, 1> w);
 void quad(int n, eqa::view<double, 1> w);
 // b(k) = B_2k, the Bernoulli numbers 1/6, -1/30, 1/42, ..., from the tangent numbers.  b(1:n).
 void abernoulli(int n, eqa::view<double, 1> b);
+
+// ---------------------------------------------------------------------------------------------
+// Polynomial steps from 0 (x <= 0) to 1 (x >= 1), with their derivatives.
+//
+// Bend: with f(u) = u (3 - u^2) / 2, which fixes -1, 0 and 1 and is flat at +-1,
+// bend(nit, x) = (1 + f^nit(u0)) / 2 with u0 = 2x - 1 clamped to [-1, 1].  Each iteration adds
+// flatness at both ends; bend(1, x) = 3x^2 - 2x^3, and nit <= 0 gives the ramp clamp(x, 0, 1).
+//
+// Beta step: beta(n, x) = I_x(n, n), the regularised incomplete beta function, a polynomial of
+// degree 2n - 1 on [0, 1] with derivative (2n-1)! / ((n-1)!)^2 (x (1 - x))^(n-1);
+// beta(1, x) = x, beta(2, x) = 3x^2 - 2x^3.  n <= 0 gives 1/2 with slope 0 inside (0, 1).
+//
+// Derivatives are 0 outside the open unit interval and at its ends; a NaN x gives NaN.
+// ---------------------------------------------------------------------------------------------
+
+// y = bend(nit, x), and dydx its derivative.
+void sbend(int nit, float x, float& y);
+void dbend(int nit, double x, double& y);
+void sbendd(int nit, float x, float& y, float& dydx);
+void dbendd(int nit, double x, double& y, double& dydx);
+
+inline void bend(int nit, float x, float& y) { sbend(nit, x, y); }
+inline void bend(int nit, double x, double& y) { dbend(nit, x, y); }
+inline void bend(int nit, float x, float& y, float& dydx) { sbendd(nit, x, y, dydx); }
+inline void bend(int nit, double x, double& y, double& dydx) { dbendd(nit, x, y, dydx); }
+
+// y = beta(n, x) = I_x(n, n), and dydx its derivative; summed as 1/2 minus the terms of the
+// series in x (1 - x), so near 0 the error is absolute (a few ulps of 1/2), not relative.
+void sbeta(int n, float x, float& y);
+void dbeta(int n, double x, double& y);
+void sbetad(int n, float x, float& y, float& dydx);
+void dbetad(int n, double x, double& y, double& dydx);
+
+inline void beta(int n, float x, float& y) { sbeta(n, x, y); }
+inline void beta(int n, double x, double& y) { dbeta(n, x, y); }
+inline void beta(int n, float x, float& y, float& dydx) { sbetad(n, x, y, dydx); }
+inline void beta(int n, double x, double& y, double& dydx) { dbetad(n, x, y, dydx); }
+
+// xc in [0, 1] with beta(n, xc) = y.  For n <= 20: bisection until beta(n, xc) falls in a window
+// about y, then Newton steps, returning from the fifth step on once the residual before the
+// step is below 1e-11 (absolute); after twelve steps two warning lines go to standard output and
+// the last iterate is returned.  For n > 20: 56 bisection passes.  y = 0 and y = 1 give 0 and
+// 1; a NaN y gives NaN.  Stops when y < 0, y > 1 or n < 1.
+void abeta(int n, double y, double& xc);
 
 }  // namespace pbend
