@@ -170,10 +170,12 @@ void expect_keys(const pfft::fftco_cache_keys& got, const pfft::fftco_cache_keys
 }
 
 TEST(PfftTest, CacheTraceThroughEachEntry) {
-  enum class Entry { dfftco, sfftco, ddfft, scfft };
-  for (const Entry e : {Entry::dfftco, Entry::sfftco, Entry::ddfft, Entry::scfft}) {
+  // The real transforms take their tables through the complex drivers: one cache use a call.
+  enum class Entry { dfftco, sfftco, ddfft, scfft, drfft, shfft };
+  for (const Entry e :
+       {Entry::dfftco, Entry::sfftco, Entry::ddfft, Entry::scfft, Entry::drfft, Entry::shfft}) {
     SCOPED_TRACE(testing::Message() << "entry " << static_cast<int>(e));
-    const bool single = e == Entry::sfftco || e == Entry::scfft;
+    const bool single = e == Entry::sfftco || e == Entry::scfft || e == Entry::shfft;
     pfft::reset_fftco_caches_for_tests();
     for (const TraceStep& s : kTrace) {
       SCOPED_TRACE(testing::Message() << "period " << s.n);
@@ -193,6 +195,12 @@ TEST(PfftTest, CacheTraceThroughEachEntry) {
           break;
         case Entry::scfft:
           pfft::scfft(s.n, rf, qf);
+          break;
+        case Entry::drfft:
+          pfft::drfft(s.n, rd);
+          break;
+        case Entry::shfft:
+          pfft::shfft(s.n, rf);
           break;
       }
       expect_keys(single ? pfft::sfftco_cache_keys_for_tests() : pfft::dfftco_cache_keys_for_tests(),
@@ -747,6 +755,13 @@ TEST(PfftDeathTest, RefusedPeriodsStopWithTheirMessages) {
                 last_line(c.msg));
     EXPECT_EXIT(pfft::sfftcop(c.n, J, RS, k[0], k[1], k[2], k[3], k[4], k[5], k[6]),
                 testing::ExitedWithCode(1), last_line(c.msg));
+    // The real and convolution drivers refuse the period before they make or write anything.
+    EXPECT_EXIT(pfft::drfft(c.n, R), testing::ExitedWithCode(1), last_line(c.msg));
+    EXPECT_EXIT(pfft::shfft(c.n, RS), testing::ExitedWithCode(1), last_line(c.msg));
+    EXPECT_EXIT(pfft::srfftp(c.n, J, RS, RS), testing::ExitedWithCode(1), last_line(c.msg));
+    EXPECT_EXIT(pfft::dhfftp(c.n, J, R, R), testing::ExitedWithCode(1), last_line(c.msg));
+    EXPECT_EXIT(pfft::dfftcnv(c.n, R, Q, R), testing::ExitedWithCode(1), last_line(c.msg));
+    EXPECT_EXIT(pfft::sfftcnvp(c.n, J, RS, RS, QS, RS), testing::ExitedWithCode(1), last_line(c.msg));
   }
 }
 

@@ -1,5 +1,6 @@
-// Mixed-radix fast Fourier transforms of complex sequences whose period n has no prime factor
-// other than 2, 3, 5, 7, 11 and 13.
+// Mixed-radix fast Fourier transforms of complex and real sequences whose period n has no prime
+// factor other than 2, 3, 5, 7, 11 and 13, cyclic convolution, direct (slow) transforms of any
+// period, and evaluation of a spectrum between its samples.
 //
 // Conventions:
 //   cfft (synthesis):  x(k) <- sum_{j=0}^{n-1} x(j) exp(+2 pi i jk/n), unscaled;
@@ -16,9 +17,17 @@
 // replaced); the routines with the suffix p use tables kept by the caller and rebuild them only
 // when js(0) != n (set js(0) = 0 to force a build).
 //
+// Real sequences: the spectrum X = cfft(x) of a real x(0:n-1) is Hermitian, X(n-k) = conj X(k),
+// and is held in half-complex packing in one real array r(0:n-1):
+//   r(k) = Re X(k) for 0 <= k <= n/2,   r(k) = Im X(k) = -Im X(n-k) for n/2 < k <= n-1,
+// so X(k) = r(k) - i r(n-k) for 1 <= k < n/2; the imaginary parts of bin 0 and, for even n, of
+// bin n/2 are zero and not stored.  Packed spectra are unscaled ("+" sign, as cfft).
+//
 // Failures: a period with another prime factor, or a negative period, stops with "prime factors
 // of fft period are not only 2, 3, 5, 7, 11, 13"; the period 0 stops with "prime factors are not
-// only 2, 3, 5, 7, 11, 13".  Both are refused before any array is read or written.
+// only 2, 3, 5, 7, 11, 13".  Both are refused before any array is read or written, by the
+// complex, real and convolution drivers alike.  The slow transforms csft and dsft take any
+// period n >= 1 (and do nothing for n <= 0).
 //
 // The routines share the module state of fft23457bd and the caches: not re-entrant.
 #pragma once
@@ -88,6 +97,67 @@ void ddfftp(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<doub
 void zcfft(int n, eqa::view<std::complex<double>, 1> z);
 void zdfft(int n, eqa::view<std::complex<double>, 1> z);
 
+// ---- Real transforms and cyclic convolution ----------------------------------------------
+
+// Packed spectrum of the real sequence r(0:n-1), in place: cfft of (r, 0), then the imaginary
+// parts of the bins n/2+1..n-1 moved into r(n/2+1..n-1).  Unscaled.  Tables from the cache.
+void srfft(int n, eqa::view<float, 1> r);
+void drfft(int n, eqa::view<double, 1> r);
+// The real sequence of the packed spectrum r(0:n-1), in place: the full Hermitian spectrum is
+// unpacked and transformed by dfft, so hfft(rfft(x)) = x.  Tables from the cache.
+void shfft(int n, eqa::view<float, 1> r);
+void dhfft(int n, eqa::view<double, 1> r);
+// As rfft and hfft with the caller's tables js(0:n-1), ws(0:n-1) (see cfft).
+void srfftp(int n, eqa::view<int, 1> js, eqa::view<float, 1> ws, eqa::view<float, 1> r);
+void drfftp(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<double, 1> r);
+void shfftp(int n, eqa::view<int, 1> js, eqa::view<float, 1> ws, eqa::view<float, 1> r);
+void dhfftp(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<double, 1> r);
+
+// Product c(0:n-1) of the packed spectra a and b, bin by bin: the packed spectrum of the cyclic
+// convolution of their sequences.  c may be the same array as a or b.  Any n >= 1; stops with
+// "In fconv; n must be at least 1" otherwise.
+void sfconv(int n, eqa::view<const float, 1> a, eqa::view<const float, 1> b, eqa::view<float, 1> c);
+void dfconv(int n, eqa::view<const double, 1> a, eqa::view<const double, 1> b, eqa::view<double, 1> c);
+
+// Cyclic convolution d(m) = sum_{j=0}^{n-1} a(j) b((m-j) mod n) of two real sequences, by two
+// rfft, fconv and hfft.  a and b are not changed; d may be the same array as a or b.  fftcnv
+// builds tables of its own (the cache is not used); fftcnvp uses the caller's js, ws.
+void sfftcnv(int n, eqa::view<const float, 1> a, eqa::view<const float, 1> b, eqa::view<float, 1> d);
+void dfftcnv(int n, eqa::view<const double, 1> a, eqa::view<const double, 1> b, eqa::view<double, 1> d);
+void sfftcnvp(int n, eqa::view<int, 1> js, eqa::view<float, 1> ws, eqa::view<const float, 1> a,
+              eqa::view<const float, 1> b, eqa::view<float, 1> d);
+void dfftcnvp(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<const double, 1> a,
+              eqa::view<const double, 1> b, eqa::view<double, 1> d);
+
+// ---- Slow transforms and spectral evaluation ----------------------------------------------
+
+// Direct O(n^2) transforms of (rb, qb) in place, for any period n >= 1: csft gives cfft's
+// result, dsft gives dfft's.  The twiddles cos, sin(i*2 pi/n) are tabulated once (the step
+// rounded to float and the angles formed in float in single precision) and indexed by the phase
+// (i*k) mod n, kept as a running sum.  Nothing is done for n <= 0.
+void scsft(int n, eqa::view<float, 1> rb, eqa::view<float, 1> qb);
+void dcsft(int n, eqa::view<double, 1> rb, eqa::view<double, 1> qb);
+void sdsft(int n, eqa::view<float, 1> rb, eqa::view<float, 1> qb);
+void ddsft(int n, eqa::view<double, 1> rb, eqa::view<double, 1> qb);
+
+// The spectrum c(k) = rb(k) + i qb(k) (as cfft leaves it) summed at zeta = x + i y:
+//   r + i q = (1/n) [ sum_{k=0}^{K} c(k) exp(-i k zeta) + sum_{k=1}^{K} c(n-k) exp(+i k zeta) ],
+// K = (n+1)/2 - 1, and dr + i dq its derivative along x.  For even n the bin n/2 is left out, so
+// at zeta = 2 pi j/n the sum gives x(j) - (1/n) c(n/2) (-1)^j.  A bin with rb = qb = 0 exactly
+// is skipped (its exponential is never formed).  Stops with "In dsfe; n must be at least 1".
+void sdsfe(int n, eqa::view<const float, 1> rb, eqa::view<const float, 1> qb, float x, float y, float& r,
+           float& q, float& dr, float& dq);
+void ddsfe(int n, eqa::view<const double, 1> rb, eqa::view<const double, 1> qb, double x, double y, double& r,
+           double& q, double& dr, double& dq);
+
+// The packed spectrum b(0:n-1) (as rfft leaves it) summed at the real point x:
+//   r = (2/n) [ M + sum_{k=1}^{K} (b(k) cos kx - b(n-k) sin kx) ],  K = (n+1)/2 - 1,
+// M = (b(0) + b(n/2) cos((n/2) x))/2 for even n, b(0)/2 for odd n, and dr = dr/dx but for the
+// middle term of an even period, which enters r only.  At x = 2 pi j/n, r is the sequence's
+// x(j) for either parity.  Stops with "In hsfe; n must be at least 1".
+void shsfe(int n, eqa::view<const float, 1> b, float x, float& r, float& dr);
+void dhsfe(int n, eqa::view<const double, 1> b, double x, double& r, double& dr);
+
 // ---- Generic names ------------------------------------------------------------------------
 
 inline void rumble(eqa::view<int, 1> jumble, eqa::view<float, 1> tumble) { srumble(jumble, tumble); }
@@ -143,6 +213,66 @@ inline void dfft(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view
   ddfftp(n, js, ws, r, q);
 }
 inline void dfft(int n, eqa::view<std::complex<double>, 1> z) { zdfft(n, z); }
+
+inline void rfft(int n, eqa::view<float, 1> r) { srfft(n, r); }
+inline void rfft(int n, eqa::view<double, 1> r) { drfft(n, r); }
+inline void rfft(int n, eqa::view<int, 1> js, eqa::view<float, 1> ws, eqa::view<float, 1> r) {
+  srfftp(n, js, ws, r);
+}
+inline void rfft(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<double, 1> r) {
+  drfftp(n, js, ws, r);
+}
+
+inline void hfft(int n, eqa::view<float, 1> r) { shfft(n, r); }
+inline void hfft(int n, eqa::view<double, 1> r) { dhfft(n, r); }
+inline void hfft(int n, eqa::view<int, 1> js, eqa::view<float, 1> ws, eqa::view<float, 1> r) {
+  shfftp(n, js, ws, r);
+}
+inline void hfft(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<double, 1> r) {
+  dhfftp(n, js, ws, r);
+}
+
+inline void fconv(int n, eqa::view<const float, 1> a, eqa::view<const float, 1> b, eqa::view<float, 1> c) {
+  sfconv(n, a, b, c);
+}
+inline void fconv(int n, eqa::view<const double, 1> a, eqa::view<const double, 1> b, eqa::view<double, 1> c) {
+  dfconv(n, a, b, c);
+}
+
+inline void fftcnv(int n, eqa::view<const float, 1> a, eqa::view<const float, 1> b, eqa::view<float, 1> d) {
+  sfftcnv(n, a, b, d);
+}
+inline void fftcnv(int n, eqa::view<const double, 1> a, eqa::view<const double, 1> b,
+                   eqa::view<double, 1> d) {
+  dfftcnv(n, a, b, d);
+}
+inline void fftcnv(int n, eqa::view<int, 1> js, eqa::view<float, 1> ws, eqa::view<const float, 1> a,
+                   eqa::view<const float, 1> b, eqa::view<float, 1> d) {
+  sfftcnvp(n, js, ws, a, b, d);
+}
+inline void fftcnv(int n, eqa::view<int, 1> js, eqa::view<double, 1> ws, eqa::view<const double, 1> a,
+                   eqa::view<const double, 1> b, eqa::view<double, 1> d) {
+  dfftcnvp(n, js, ws, a, b, d);
+}
+
+inline void csft(int n, eqa::view<float, 1> rb, eqa::view<float, 1> qb) { scsft(n, rb, qb); }
+inline void csft(int n, eqa::view<double, 1> rb, eqa::view<double, 1> qb) { dcsft(n, rb, qb); }
+inline void dsft(int n, eqa::view<float, 1> rb, eqa::view<float, 1> qb) { sdsft(n, rb, qb); }
+inline void dsft(int n, eqa::view<double, 1> rb, eqa::view<double, 1> qb) { ddsft(n, rb, qb); }
+
+inline void dsfe(int n, eqa::view<const float, 1> rb, eqa::view<const float, 1> qb, float x, float y,
+                 float& r, float& q, float& dr, float& dq) {
+  sdsfe(n, rb, qb, x, y, r, q, dr, dq);
+}
+inline void dsfe(int n, eqa::view<const double, 1> rb, eqa::view<const double, 1> qb, double x, double y,
+                 double& r, double& q, double& dr, double& dq) {
+  ddsfe(n, rb, qb, x, y, r, q, dr, dq);
+}
+
+inline void hsfe(int n, eqa::view<const float, 1> b, float x, float& r, float& dr) { shsfe(n, b, x, r, dr); }
+inline void hsfe(int n, eqa::view<const double, 1> b, double x, double& r, double& dr) {
+  dhsfe(n, b, x, r, dr);
+}
 
 // ---- For tests only -----------------------------------------------------------------------
 
