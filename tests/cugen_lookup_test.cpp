@@ -547,6 +547,22 @@ TEST_F(CugenLookupTest, AnyFiniteNonZeroLengthIsAccepted) {
   }
 }
 
+// The blended vector is normalised without overflow: a table whose vertex form is absurdly large
+// (kay = 1e300, which curead accepts as positive) still maps every point of the vertex zone to a
+// unit vector with a finite Jacobian.
+TEST(CugenLookupRangeTest, AHugeVertexFormStillGivesUnitVectors) {
+  TableData t = run_table();
+  t.kay = 1e300;
+  t.install();
+  for (double a : {-0.999, -0.95, -0.9, -0.85})
+    for (double b : {-0.99, -0.9, -0.87}) {
+      SCOPED_TRACE(testing::Message() << a << " " << b);
+      const Lookup f = forward({a, b}, 5);
+      EXPECT_NEAR(norm(f.xc), 1, 4e-16);
+      for (int k = 1; k <= 2; ++k) EXPECT_TRUE(std::isfinite(norm(column(f.xcd, k))));
+    }
+}
+
 // Every xm with |xm(k)| <= 2 folds, even on the smallest, widest-stencil table curead accepts
 // (n = 10, norh = 10): beyond the panel the lookup continues the grid by its reflections.
 TEST(CugenLookupRangeTest, PointsUpToTwoOutsideThePanelStillFold) {

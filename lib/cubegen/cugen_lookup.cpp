@@ -52,6 +52,16 @@ void rotate(eqa::view<const double, 2> m, vec3& xc, jac32& xcd) {
   }
 }
 
+// The exponent e of the power of two that brings the largest component of v into [0.5, 1):
+// v*2^-e has a sum of squares that neither overflows nor underflows, and wherever the plain sum
+// of squares is safe the scaling is exact, so what is computed from it is bit for bit what the
+// unscaled v would give.
+int length_scale(const vec3& v) {
+  int e = 0;
+  std::frexp(std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}), &e);
+  return e;
+}
+
 void check_table(const cutable::map_table& t, const char* message) {
   if (!t.xcs.allocated()) eqa::stop(message);
 }
@@ -171,8 +181,12 @@ void lookup(const std::array<double, 2>& xm, vec3& xc, jac32& xcd, int ipan) {
 
   // Onto the sphere: the derivative of v/|v| is (v' - (u.v')u)/|v| with u = v/|v|, so each column
   // is made tangent and divided by the former length (1 up to the interpolation error outside
-  // the vertex zone, up to |xca| = sqrt(1 + R^2), about 1.018, inside it).  The factor 0.5 turns
-  // face into panel coordinates.
+  // the vertex zone, up to |xca| = sqrt(1 + R^2), about 1.018, inside it; the length is taken
+  // after a scaling by a power of two, as in xctoxm).  The factor 0.5 turns face into panel
+  // coordinates.
+  const int e = length_scale(xc);
+  for (double& c : xc) c = std::ldexp(c, -e);
+  for (double& c : xcd) c = std::ldexp(c, -e);
   const double len = std::sqrt(xc[0] * xc[0] + xc[1] * xc[1] + xc[2] * xc[2]);
   for (double& c : xc) c = c / len;
   for (std::size_t k = 0; k < 2; ++k) {
@@ -212,15 +226,11 @@ void xctoxm(const std::array<double, 3>& xc, std::array<double, 2>& xm, eqa::vie
   check_table(t, "In xctoxm; no map table");
   if (!std::isfinite(xc[0]) || !std::isfinite(xc[1]) || !std::isfinite(xc[2]))
     eqa::stop("In xctoxm; xc not finite");
-  // The length is taken of xc scaled by a power of two that brings its largest component into
-  // [0.5, 1): no square overflows or underflows, and in the range where the plain sum of squares
-  // is safe the scaling is exact, so xct = xc/|xc| comes out bit for bit the same.
-  const double big = std::max({std::fabs(xc[0]), std::fabs(xc[1]), std::fabs(xc[2])});
-  if (big == 0) eqa::stop("In xctoxm; xc has zero length");
-  int big_exp;
-  std::frexp(big, &big_exp);
+  if (xc[0] == 0 && xc[1] == 0 && xc[2] == 0) eqa::stop("In xctoxm; xc has zero length");
+  // xct = xc/|xc|, the length taken without overflow or underflow.
+  const int e = length_scale(xc);
   vec3 xct;
-  for (std::size_t i = 0; i < 3; ++i) xct[i] = std::ldexp(xc[i], -big_exp);
+  for (std::size_t i = 0; i < 3; ++i) xct[i] = std::ldexp(xc[i], -e);
   const double len = std::sqrt(xct[0] * xct[0] + xct[1] * xct[1] + xct[2] * xct[2]);
   for (double& c : xct) c = c / len;
 
