@@ -1,6 +1,6 @@
 // Euclidean and spherical geometry: vector and small-matrix products, the stereographic
-// projection between the unit sphere and the extended complex plane, and (in further groups) the
-// Moebius maps, Gram-Schmidt bases and determinants, spherical areas and matrix scaling.
+// projection between the unit sphere and the extended complex plane, Moebius maps, Gram-Schmidt
+// bases with ranks and determinants, row elimination, and signed spherical triangle areas.
 //
 // Conventions of the whole module:
 // - Element types are marked by a suffix: _s computes in float, _d in double, _i in int.
@@ -17,6 +17,9 @@
 //   is the north pole (0, 0, 1), |z| = 1 the equator and infinity the south pole (0, 0, -1).
 // - Complex derivative vector of a sphere point v(z): vd = dv/dx - i*dv/dy
 //   (std::array<std::complex<double>, 3>), so that a step dz changes v by Re(vd*dz).
+// - Moebius map: coefficients aa, bb, cc, dd with w = (aa*z + bb)/(cc*z + dd); the coefficients
+//   and their negatives give the same map.  Maps made here have aa*dd - bb*cc = 1.
+// - Rank deficiency is reported through a returned rank, never as an error.
 #pragma once
 
 #include <array>
@@ -154,6 +157,161 @@ void ztocd(std::complex<double> z, bool infz, std::array<double, 3>& v,
 inline void ztoc(std::complex<double> z, bool infz, std::array<double, 3>& v,
                  std::array<std::complex<double>, 3>& vd) {
   ztocd(z, infz, v, vd);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moebius maps
+// ---------------------------------------------------------------------------------------------
+
+// The map w = (aa*z + bb)/(cc*z + dd) with aa*dd - bb*cc = 1 that sends the plane points z0, z1,
+// z2 to 0, 1 and infinity.  The square root that fixes the scale is taken of aa (when z2 is at
+// infinity, or z0 is finite and |z2| > |z0|) or else of cc, so the overall sign follows that
+// choice.  Stops with "In setmobius; anchor points must be distinct" when two anchors are the
+// same point (both at infinity, or both finite with equal z).
+void zsetmobius(std::complex<double> z0, bool infz0, std::complex<double> z1, bool infz1,
+                std::complex<double> z2, bool infz2, std::complex<double>& aa, std::complex<double>& bb,
+                std::complex<double>& cc, std::complex<double>& dd);
+// As zsetmobius, with the anchors given as sphere points (projected by ctoz).
+void setmobius(const std::array<double, 3>& xc0, const std::array<double, 3>& xc1,
+               const std::array<double, 3>& xc2, std::complex<double>& aa, std::complex<double>& bb,
+               std::complex<double>& cc, std::complex<double>& dd);
+
+// w = (aa*z + bb)/(cc*z + dd), or aa/cc for z at infinity; a denominator of exactly zero gives
+// infw = true (w = 0).
+void zmobius(std::complex<double> aa, std::complex<double> bb, std::complex<double> cc,
+             std::complex<double> dd, std::complex<double> z, bool infz, std::complex<double>& w, bool& infw);
+// The map applied to a sphere point: ctoz, zmobius, ztoc.
+void cmobius(std::complex<double> aa, std::complex<double> bb, std::complex<double> cc,
+             std::complex<double> dd, const std::array<double, 3>& vz, std::array<double, 3>& vw);
+// The inverse map: zmobius with (dd, -bb, -cc, aa)/(aa*dd - bb*cc).  Stops with
+// "In mobiusi; degenerate map with determinant zero" when aa*dd - bb*cc is exactly zero.
+void zmobiusi(std::complex<double> aa, std::complex<double> bb, std::complex<double> cc,
+              std::complex<double> dd, std::complex<double> zz, bool infz, std::complex<double>& zw,
+              bool& infw);
+
+// Generic names.
+inline void setmobius(std::complex<double> z0, bool infz0, std::complex<double> z1, bool infz1,
+                      std::complex<double> z2, bool infz2, std::complex<double>& aa, std::complex<double>& bb,
+                      std::complex<double>& cc, std::complex<double>& dd) {
+  zsetmobius(z0, infz0, z1, infz1, z2, infz2, aa, bb, cc, dd);
+}
+inline void mobius(std::complex<double> aa, std::complex<double> bb, std::complex<double> cc,
+                   std::complex<double> dd, std::complex<double> z, bool infz, std::complex<double>& w,
+                   bool& infw) {
+  zmobius(aa, bb, cc, dd, z, infz, w, infw);
+}
+inline void mobius(std::complex<double> aa, std::complex<double> bb, std::complex<double> cc,
+                   std::complex<double> dd, const std::array<double, 3>& vz, std::array<double, 3>& vw) {
+  cmobius(aa, bb, cc, dd, vz, vw);
+}
+inline void mobiusi(std::complex<double> aa, std::complex<double> bb, std::complex<double> cc,
+                    std::complex<double> dd, std::complex<double> zz, bool infz, std::complex<double>& zw,
+                    bool& infw) {
+  zmobiusi(aa, bb, cc, dd, zz, infz, zw, infw);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gram-Schmidt bases, determinants and row elimination
+// ---------------------------------------------------------------------------------------------
+
+// Gram-Schmidt with complete pivoting on the m columns of as (n x m).  b (n x n) comes back
+// orthonormal with determinant +1, its first nrank columns spanning the accepted columns of as;
+// det is the product of the signed pivot norms (the determinant of as when as is square and of
+// full rank; over the accepted pivots only when the rank is lower).  At step k the pivot is the
+// largest |a(:, p).b(:, q)|, p, q >= k, the first in (q, then p) order winning ties; it is
+// accepted while above crit*max|as| (crit = 1e-9, or 1e-5f for gram_s).  A zero matrix gives
+// nrank = 0, det = 1, b = identity.  Stops with "In gram; incompatible dimensions" unless b is
+// n x n.
+void gram_s(eqa::view<const float, 2> as, eqa::view<float, 2> b, int& nrank, float& det);
+void gram_d(eqa::view<const double, 2> as, eqa::view<double, 2> b, int& nrank, double& det);
+
+// Plain Gram-Schmidt of the columns of the square matrix b, in place and without pivoting: it
+// stops at the first column whose remaining norm is at or below crit*max|b| and zeroes that
+// column and all later ones; nrank = the number of columns kept.  Stops with
+// "In gram; matrix needs to be square".
+void plaingram_s(eqa::view<float, 2> b, int& nrank);
+void plaingram_d(eqa::view<double, 2> b, int& nrank);
+
+// Row Gram-Schmidt of a (m x n, m >= n) with row pivoting: at step j the row of largest squared
+// norm among rows j..m (the first one on ties) is exchanged into row j (ipiv(j)), normalised
+// (tt(j, j) = its norm) and removed from the rows below (tt(r, j), r > j).  b (n x n) gets the n
+// orthonormal rows.  When the largest squared norm falls below n*1e-26 at step j, rank = j - 1,
+// ipiv(j..n) are left as they were, tt's columns j..n stay zero, and b is completed by unit rows:
+// each takes the unit vector of the column whose largest entry in the rows above is smallest
+// (the first such column), orthogonalised against those rows and normalised; a column whose
+// residual has squared norm below 1/n is passed over for the next by the same rule (the residual
+// of the first would be rounding noise), so that b stays orthonormal.
+// Stops with "In rowgram; this routines needs m>=n please" when m < n, and with
+// "In rowgram; incompatible dimensions" unless a and tt are m x n, ipiv has n entries and b is
+// n x n.
+void rowgram(int m, int n, eqa::view<const double, 2> a, eqa::view<int, 1> ipiv, eqa::view<double, 2> tt,
+             eqa::view<double, 2> b, int& rank);
+
+// Applies to v (m) the row exchanges, scalings and eliminations that a full-rank rowgram applied
+// to the rows of a: with v = a*x, vv(1..n) = b*x and vv(n+1..m) = 0 up to rounding.  Stops with
+// "In rowops; pivot index outside i..m" when ipiv(i) is not in i..m (as after a rank-deficient
+// rowgram, which leaves ipiv(rank+1..n) unset), and with "In rowops; incompatible dimensions"
+// unless n <= m, ipiv has n entries, tt is m x n and v, vv have m.
+void rowops(int m, int n, eqa::view<const int, 1> ipiv, eqa::view<const double, 2> tt,
+            eqa::view<const double, 1> v, eqa::view<double, 1> vv);
+
+// The determinant of a square matrix: the triple product of the columns for order 3, otherwise
+// gram's product of pivots, or 0 when gram finds a lower rank; 1 for order 0.  det_i rounds
+// det_d of the matrix to the nearest integer (halves away from zero).  Stops with
+// "In det; matrix is not square", and det_i with "In det; result too large for a default integer".
+float det_s(eqa::view<const float, 2> a);
+double det_d(eqa::view<const double, 2> a);
+int det_i(eqa::view<const int, 2> a);
+
+// Generic names: gram covers gram_s, gram_d, plaingram_s, plaingram_d and rowgram.
+inline void gram(eqa::view<const float, 2> as, eqa::view<float, 2> b, int& nrank, float& det) {
+  gram_s(as, b, nrank, det);
+}
+inline void gram(eqa::view<const double, 2> as, eqa::view<double, 2> b, int& nrank, double& det) {
+  gram_d(as, b, nrank, det);
+}
+inline void gram(eqa::view<float, 2> b, int& nrank) { plaingram_s(b, nrank); }
+inline void gram(eqa::view<double, 2> b, int& nrank) { plaingram_d(b, nrank); }
+inline void gram(int m, int n, eqa::view<const double, 2> a, eqa::view<int, 1> ipiv, eqa::view<double, 2> tt,
+                 eqa::view<double, 2> b, int& rank) {
+  rowgram(m, n, a, ipiv, tt, b, rank);
+}
+
+inline float det(eqa::view<const float, 2> a) { return det_s(a); }
+inline double det(eqa::view<const double, 2> a) { return det_d(a); }
+inline int det(eqa::view<const int, 2> a) { return det_i(a); }
+
+// ---------------------------------------------------------------------------------------------
+// Spherical triangle areas
+// ---------------------------------------------------------------------------------------------
+
+// The area arcsin(sa*sb/(1 + ca*cb)), ca = sqrt(1 - sa^2), cb = sqrt(1 - sb^2), of the right
+// spherical triangle whose legs (at most 90 degrees) have the sines sa and sb; its sign is that
+// of sa*sb.
+float huarea_s(float sa, float sb);
+double huarea_d(double sa, double sb);
+
+// The signed area (steradians) of the spherical triangle with vertex directions v1, v2, v3 (any
+// positive lengths): positive when det[v1, v2, v3] > 0, exactly 0 when that determinant of the
+// unit vertices is exactly 0.  While every side is shorter than 90 degrees, the longest side (the
+// first in the order v1-v2, v2-v3, v3-v1 that no other exceeds) is split at the foot of the
+// altitude from the opposite vertex into two right triangles (huarea).  A triangle with a side
+// of 90 degrees or more, where that split can fail, takes 2*atan2(det[u1, u2, u3],
+// 1 + u1.u2 + u2.u3 + u3.u1) of the unit vertices instead.
+float sarea_s(const std::array<float, 3>& v1, const std::array<float, 3>& v2, const std::array<float, 3>& v3);
+double sarea_d(const std::array<double, 3>& v1, const std::array<double, 3>& v2,
+               const std::array<double, 3>& v3);
+
+// Generic names.
+inline float huarea(float sa, float sb) { return huarea_s(sa, sb); }
+inline double huarea(double sa, double sb) { return huarea_d(sa, sb); }
+inline float sarea(const std::array<float, 3>& v1, const std::array<float, 3>& v2,
+                   const std::array<float, 3>& v3) {
+  return sarea_s(v1, v2, v3);
+}
+inline double sarea(const std::array<double, 3>& v1, const std::array<double, 3>& v2,
+                    const std::array<double, 3>& v3) {
+  return sarea_d(v1, v2, v3);
 }
 
 }  // namespace peuc
