@@ -16,15 +16,14 @@
 #include <vector>
 
 #include "eqa_stop.h"
+#include "pcomb_support.h"
 
 namespace {
 
+using pcomb_support::expect_stops;
+using pcomb_support::Vec;
+using pcomb_support::view_of;
 using pkind::dpi_t;
-using Vec = std::vector<int>;
-
-eqa::view<int, 1> view_of(Vec& v) {
-  return eqa::view<int, 1>(v.data(), eqa::bounds(static_cast<eqa::index>(v.size())));
-}
 
 // Runs one enumeration from a fresh flag and returns the objects it produced.  `a` is the array
 // the enumerator writes; `last` receives the array after the call that ended the enumeration.
@@ -233,34 +232,6 @@ TEST(PcombCountTest, StirlingAndEulerianNumbers) {
 }
 
 // ----- Stops -----------------------------------------------------------------------------------
-
-struct StopCase {
-  const char* name;
-  std::function<void()> call;
-  std::string message;
-};
-
-std::string escaped(const std::string& s) {  // the message as a literal in a death-test regex
-  std::string r;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-// Each call stops with exit status 1 and exactly its message on standard error.
-void expect_stops(const std::vector<StopCase>& cases) {
-  for (const StopCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), "^" + escaped(c.message) + "\n$");
-  }
-}
 
 TEST(PcombDeathTest, CountingNumbersStopOutsideTheirRanges) {
   expect_stops({

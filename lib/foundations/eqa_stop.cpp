@@ -107,4 +107,9 @@ void fatal_alloc() {
   std::exit(io_failure_status);
 }
 
+void wait_for_line() {
+  std::string line;
+  if (!std::getline(std::cin, line)) fatal_io("stdin", "Reading", "end of file");
+}
+
 }  // namespace eqa

@@ -12,6 +12,9 @@
 //
 // finish_stdout(): flushes standard output; if any of it could not be written (a full disk, a
 // closed stream), ends the program as a failed file operation on "standard output".
+//
+// wait_for_line(): a pause for one line of standard input (std::cin), whose text is ignored;
+// end of input is a failed read of "stdin" and ends the program with status 127.
 #pragma once
 
 #include <string_view>
@@ -26,6 +29,7 @@ inline constexpr int io_failure_status = 127;
 [[noreturn]] void fatal_io(std::string_view file, std::string_view action, std::string_view reason);
 [[noreturn]] void fatal_alloc();
 void finish_stdout();
+void wait_for_line();
 
 // The floating-point exception flags as raised now, in the order of the warning lines.
 struct fp_flags {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
-#include <string>
 
 #include "eqa_format.h"
 #include "eqa_stop.h"
@@ -217,8 +216,7 @@ void setwhit(eqa::view<double, 1> halfwhit) {
   std::cout << " modified bernoulli factors:\n";
   for (int j = 1; j <= 6; ++j) std::cout << eqa::fmt_e(f.b[j], 24, 16) << '\n';
   std::cout.flush();
-  std::string line;
-  if (!std::getline(std::cin, line)) eqa::fatal_io("stdin", "Reading", "end of file");
+  eqa::wait_for_line();
 
   const double norm = setwhit_table(f, halfwhit);
   std::cout << "data t/" << eqa::fmt_e(norm, 24, 15) << "_dp/\n";

@@ -9,6 +9,7 @@
 
 #include "eqa_stop.h"
 #include "pcomb.h"
+#include "pcomb_internal.h"
 
 namespace pcomb {
 
@@ -113,23 +114,10 @@ I binomial_impl(I n, I m, const char* invalid, const char* too_large) {
 // The products and sums that the documented formulas form without a guard (multinomials, the
 // alternating sums of the Stirling and Eulerian numbers) are formed in 128-bit integers, checked;
 // a value beyond even that width, or a result beyond the routine's width, stops with `msg`.
-using wide = __int128;
-
-wide mul_or_stop(wide a, wide b, const std::string& msg) {
-  wide r;
-  if (__builtin_mul_overflow(a, b, &r)) eqa::stop(msg);
-  return r;
-}
-wide add_or_stop(wide a, wide b, const std::string& msg) {
-  wide r;
-  if (__builtin_add_overflow(a, b, &r)) eqa::stop(msg);
-  return r;
-}
-template <class I>
-I narrow_or_stop(wide a, const std::string& msg) {
-  if (a < std::numeric_limits<I>::min() || a > std::numeric_limits<I>::max()) eqa::stop(msg);
-  return static_cast<I>(a);
-}
+using detail::add_or_stop;
+using detail::mul_or_stop;
+using detail::narrow_or_stop;
+using detail::wide;
 
 // k^n by binary powering, n >= 0 (0^0 = 1).  The base is squared only while exponent bits
 // remain, so an overflow of the square means an overflow of the power.
