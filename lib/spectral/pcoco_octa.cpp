@@ -26,7 +26,6 @@ constexpr double wg = 0.7071067811865476;
 constexpr double we = 1.9318516525781364;
 constexpr double r0 = 0.9599999785423279;   // arc radius: 0.96 as a 4-byte real
 constexpr double r06 = 0.7827576847200058;  // r0^6, refit radius of the vertex series
-constexpr cplx one{1.0, 0.0};
 constexpr cplx e225{-0.7071067811865476, -0.7071067811865476};
 
 // Pass A (frame of vertex 0): vertex 1, codes 1 and 2 (its sixth power crosses the negative real
@@ -34,25 +33,22 @@ constexpr cplx e225{-0.7071067811865476, -0.7071067811865476};
 // ce, code 3.  Pass B (frame of the own centre): vertex 0, codes 1 and 2 (split at arg P = -30
 // deg), and the centre cb, code 3.
 constexpr scheme::tri::solid octa{
-    scheme::octa_vertex_start,
-    {0.24367349f, -0.104964286f, 0.0043922365f, -0.0011351944f, -0.0009274555f, -0.0005266687f,
-     -0.00035824862f, -0.00025447787f, -0.00018818266f},
-    4,
-    40,
-    r0,
-    1.0,
-    0.47999998927116394,  // r0/2
-    0.277128123016724,    // r0*re/2
-    r06,
-    0.8847359406738294,  // r0^3
-    false,
-    true,
-    {one, 1.0, one, false, false},
-    {scheme::mci, 1.0, one, false, false},
-    {e60, we, e45, false, true},
-    {em45, wa, one, false, false},
-    {e225, wa, one, false, false},
-    {e60, wg, e60, false, true},
+    .tco1 = scheme::octa_vertex_start,
+    .tco2 = {0.24367349f, -0.104964286f, 0.0043922365f, -0.0011351944f, -0.0009274555f, -0.0005266687f,
+             -0.00035824862f, -0.00025447787f, -0.00018818266f},
+    .v = 4,
+    .rz = r0,
+    .h1 = 0.47999998927116394,  // r0/2
+    .h2 = 0.277128123016724,    // r0*re/2
+    .r0v0 = r06,
+    .r0f = 0.8847359406738294,
+    .quotient = true,
+    .a1 = {},  // p = t^(1/4), W = M_1(p)
+    .a2 = {.u = scheme::mci},
+    .a3 = {.u = e60, .a = we, .g = e45, .conj_last = true},
+    .b1 = {.u = em45, .a = wa},
+    .b2 = {.u = e225, .a = wa},
+    .b3 = {.u = e60, .a = wg, .g = e60, .conj_last = true},
 };
 
 struct octahedron : scheme::triangle_face {

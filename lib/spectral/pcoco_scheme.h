@@ -194,8 +194,28 @@ inline int angle_sector(cplx u, int f) {
   return ((k % f) + f) % f;
 }
 
-// The principal root q^e, 0 when q = 0.
-inline cplx root_or_zero(cplx q, double e) { return std::abs(q) > 0.0 ? ppow(q, e) : cplx(0.0, 0.0); }
+// The root q^e of a series value on the side that `below` names: the principal root, conjugated
+// unless (Im < 0) is `below`.  0 where q = 0 (or NaN), since the root is not defined there.
+inline cplx side_root(cplx q, double e, bool below) {
+  cplx w = std::abs(q) > 0.0 ? ppow(q, e) : cplx(0.0, 0.0);
+  if ((w.imag() < 0.0) != below) w = std::conj(w);
+  return w;
+}
+
+// The same with the derivative: q = T(c, t), q' = dT/dt, w = q^e on the side that `below` names
+// and wt = dw/dt (conjugated with w).  False, leaving w and wt alone, where q = 0 (or NaN).
+inline bool side_root_d(int m, rview c, const branch& b, cplx t, bool below, cplx& w, cplx& wt) {
+  cplx q, qd;
+  plau::tayd(m, c, t, q, qd);
+  if (!(std::abs(q) > 0.0)) return false;
+  w = ppow(q, b.e);
+  wt = (b.scale(w) * qd) / q;
+  if ((w.imag() < 0.0) != below) {
+    w = std::conj(w);
+    wt = std::conj(wt);
+  }
+  return true;
+}
 
 // What a solid S provides (static members):
 //   check(z0)              the range checks of the fundamental triangle (stops)
@@ -219,23 +239,11 @@ void map0(std::string_view name, int m, rview co1, rview co2, cplx z0, std::arra
   // On the sides of the fundamental triangle where a series argument is negative real, a rounding
   // residue below the axis would send the principal root to the mirror image: hence Im w >= 0.
   if (std::abs(zv) > std::abs(za)) {
-    w = root_or_zero(tval(m, co2, upow(za, S::face.n)), S::face.e);
-    if (w.imag() < 0.0) w = std::conj(w);
-    w = S::to_vertex_up(w);
+    w = S::to_vertex_up(side_root(tval(m, co2, upow(za, S::face.n)), S::face.e, false));
   } else {
-    w = root_or_zero(tval(m, co1, upow(zv, S::vertex.n)), S::vertex.e);
-    if (w.imag() < 0.0) w = std::conj(w);
+    w = side_root(tval(m, co1, upow(zv, S::vertex.n)), S::vertex.e, false);
   }
   peuc::ztoc(w, false, xc);
-}
-
-// w = q^e and wt = dw/dt for q = T(c, t) and q' = dT/dt on the branch b; false, leaving both
-// alone, when q = 0 (or NaN), where the root is not defined.
-inline bool root_d(const branch& b, cplx q, cplx qd, cplx& w, cplx& wt) {
-  if (!(std::abs(q) > 0.0)) return false;
-  w = ppow(q, b.e);
-  wt = (b.scale(w) * qd) / q;
-  return true;
 }
 
 template <class S>
@@ -245,15 +253,10 @@ void map0_d(std::string_view name, int m, rview co1, rview co2, cplx z0, std::ar
   S::check(z0);
   const cplx zv = S::vertex_coordinate(z0);
   const cplx za = S::zeta(z0);
-  cplx w, dw, q, qd, wt;
+  cplx w, dw, wt;
   if (std::abs(zv) > std::abs(za)) {
     const cplx t = upow(za, S::face.n);
-    plau::tayd(m, co2, t, q, qd);
-    if (root_d(S::face, q, qd, w, wt)) {
-      if (w.imag() < 0.0) {
-        w = std::conj(w);
-        wt = std::conj(wt);
-      }
+    if (side_root_d(m, co2, S::face, t, false, w, wt)) {
       dw = ((static_cast<double>(S::face.n) * wt) * t * S::zeta_d) / za;
     } else {
       // The face centre: W ~ co2(1)^(1/f)*zeta.
@@ -263,12 +266,7 @@ void map0_d(std::string_view name, int m, rview co1, rview co2, cplx z0, std::ar
     rotate_turn_d(S::up, w, dw);
   } else {
     const cplx t = upow(zv, S::vertex.n);
-    plau::tayd(m, co1, t, q, qd);
-    if (root_d(S::vertex, q, qd, w, wt)) {
-      if (w.imag() < 0.0) {
-        w = std::conj(w);
-        wt = std::conj(wt);
-      }
+    if (side_root_d(m, co1, S::vertex, t, false, w, wt)) {
       dw = (((static_cast<double>(S::vertex.n) * wt) * t) * S::chain) / zv;
     } else {
       w = cplx(0.0, 0.0);
@@ -290,14 +288,11 @@ void mapf(std::string_view name, int m, rview co1, rview co2, cplx z, std::array
   const folded p = S::fold(z, k);
   cplx w;
   if (std::abs(p.z0) > std::abs(p.zeta)) {
-    const bool g = p.zeta.imag() < 0.0;
-    w = root_or_zero(tval(m, co2, upow(p.zeta, S::face.n)), S::face.e);
-    if ((w.imag() < 0.0) != g) w = std::conj(w);
+    w = side_root(tval(m, co2, upow(p.zeta, S::face.n)), S::face.e, p.zeta.imag() < 0.0);
   } else {
     const bool g = S::upper(p.z0);
     const cplx z0 = g ? S::turn(p.z0) : p.z0;
-    w = root_or_zero(tval(m, co1, upow(z0, S::vertex.n)), S::vertex.e);
-    if ((w.imag() < 0.0) != g) w = std::conj(w);
+    w = side_root(tval(m, co1, upow(z0, S::vertex.n)), S::vertex.e, g);
     w = mrot(S::down.a, (g ? S::down.turned : S::down.straight) * w);
   }
   w = w * S::unfold[static_cast<std::size_t>(k)];
@@ -310,16 +305,10 @@ void mapf_d(std::string_view name, int m, rview co1, rview co2, cplx z, std::arr
   check_m(m, name);
   const int k = S::sector(z);
   const folded p = S::fold(z, k);
-  cplx w, dw, q, qd, wt;
+  cplx w, dw, wt;
   if (std::abs(p.z0) > std::abs(p.zeta)) {
-    const bool g = p.zeta.imag() < 0.0;
     const cplx t = upow(p.zeta, S::face.n);
-    plau::tayd(m, co2, t, q, qd);
-    if (root_d(S::face, q, qd, w, wt)) {
-      if ((w.imag() < 0.0) != g) {
-        w = std::conj(w);
-        wt = std::conj(wt);
-      }
+    if (side_root_d(m, co2, S::face, t, p.zeta.imag() < 0.0, w, wt)) {
       dw = ((static_cast<double>(S::face.n) * wt) * t * p.zetad) / p.zeta;
     } else {
       w = cplx(0.0, 0.0);
@@ -333,12 +322,7 @@ void mapf_d(std::string_view name, int m, rview co1, rview co2, cplx z, std::arr
       z0d = S::turn(z0d);
     }
     const cplx t = upow(z0, S::vertex.n);
-    plau::tayd(m, co1, t, q, qd);
-    if (root_d(S::vertex, q, qd, w, wt)) {
-      if ((w.imag() < 0.0) != g) {
-        w = std::conj(w);
-        wt = std::conj(wt);
-      }
+    if (side_root_d(m, co1, S::vertex, t, g, w, wt)) {
       dw = ((static_cast<double>(S::vertex.n) * wt) * t * z0d) / z0;
     } else {
       w = cplx(0.0, 0.0);
@@ -395,24 +379,27 @@ inline int vertex_code(cplx zv) { return zv.imag() >= -std::abs(zv) / 2 ? 1 : 2;
 // point when conj_last), p = u*r, and W = g*M_a(p) in the frame of the arc's centre, or
 // W = g*(1/p) when the expansion's centre is the antipode.
 struct expansion {
-  cplx u;
-  double a;
-  cplx g;
-  bool antipode;
-  bool conj_last;
+  cplx u{1.0, 0.0};
+  double a = 1.0;
+  cplx g{1.0, 0.0};
+  bool antipode = false;
+  bool conj_last = false;
 };
 
-// A solid's set-up: starting tables, faces at a vertex v (root order and sample power of the
-// vertex series), sweeps, the vertex arc's radius rz in z and the vertex scale sc (vertex series
-// in (sc*z)^6), the face arc's h1 = r0/2 and h2 = r0*re/2, the refit radii, how each arc chooses
-// between its expansions, and the expansions of pass A (codes 1 to 3, vertex-0 frame) and of
-// pass B (face-centre frame).
+// A solid's set-up: starting tables; faces at a vertex v (root order and sample power of the
+// vertex series); sweeps; the vertex arc's radius rz in z and the vertex scale sc (vertex series
+// in (sc*z)^6); the face arc's h1 = r0/2 and h2 = r0*re/2; the refit radii r0v0 = r0^6 and
+// r0f = r0^3; how each arc chooses between its expansions; the expansions of pass A (codes 1 to
+// 3, frame of vertex 0) and of pass B (frame of the own centre).
 struct solid {
   std::array<float, 9> tco1, tco2;
-  int v, nit;
-  double rz, sc, h1, h2, r0v0, r0f;
-  bool own_centre;  // vertex arc: the own centre (dihedron) competes, not ce
-  bool quotient;    // face arc: vertex 0 serves when |sc*P/zb| < 1, not when |zb| >= |sc*P|
+  int v;
+  int nit = 40;
+  double rz;
+  double sc = 1.0;
+  double h1, h2, r0v0, r0f;
+  bool own_centre = false;  // vertex arc: the own centre (za) competes with vertex 1, not ce (ze)
+  bool quotient = false;    // face arc: vertex 0 serves when |sc*P/zb| < 1, not when |zb| >= |sc*P|
   expansion a1, a2, a3, b1, b2, b3;
 };
 
