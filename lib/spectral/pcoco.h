@@ -40,23 +40,105 @@ void set_cuco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
 // The image xc of a point z0 of the fundamental triangle, in the vertex-up frame.  Stops with
 // "y>x; Outside fundamental region", "x>1/2; ..." or "y<0; ..." (checked in that order, with a
 // tolerance of about 1e-10; a NaN passes), and unless 1 <= m <= 239.
-void cuztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
-             std::complex<double> z0, std::array<double, 3>& xc);
+void cuztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+             std::array<double, 3>& xc);
 
 // As cuztoc0, with the complex derivative vector xcd (0 at the cube vertex z0 = 0).
-void cuztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
-               std::complex<double> z0, std::array<double, 3>& xc,
-               std::array<std::complex<double>, 3>& xcd);
+void cuztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
 
 // The image xc of any point z of the face, in the face-up frame (vertex 0 at azimuth -135 deg).
 // No range check: a point off the face is folded and evaluated all the same.  Stops unless
 // 1 <= m <= 239.
-void cuztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
-            std::complex<double> z, std::array<double, 3>& xc);
+void cuztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
 
 // As cuztoc, with the complex derivative vector xcd.
-void cuztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2,
-              std::complex<double> z, std::array<double, 3>& xc,
-              std::array<std::complex<double>, 3>& xcd);
+void cuztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+
+// ---------------------------------------------------------------------------------------------
+// Square dihedron: two squares joined along their rims, each covering a hemisphere; two faces at
+// each vertex.  The face and its fundamental triangle are the cube's.  In the vertex-up frame the
+// edge midpoint lies at azimuth 0 and polar angle 45 deg, the face centre on the equator at
+// azimuth 90 deg (W = i); in the face-up frame the vertices lie on the equator at azimuths -135,
+// -45, 45 and 135 deg.
+
+// As set_cuco2: both series (which are the same series) from their starting values.  Stops
+// unless 1 <= m <= 239.
+void set_shco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// As cuztoc0, cuztoc0_d, cuztoc and cuztoc_d, with the cube's range checks and messages.
+void shztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+             std::array<double, 3>& xc);
+void shztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+void shztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
+void shztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+
+// ---------------------------------------------------------------------------------------------
+// Hexagonal dihedron: two regular hexagons of edge 1, each covering a hemisphere; two faces at
+// each vertex, three hexagons at a vertex of the flat tiling.  Face centre ca = (1/2, sqrt3/2);
+// vertex j lies in the direction -120 + 60*j deg from it.  Fundamental triangle: vertex 0, edge
+// midpoint (1/2, 0), centre; 0 <= arg z0 <= 60 deg and x <= 1/2.  In the vertex-up frame the edge
+// midpoint lies at azimuth 0 and polar angle 30 deg, the face centre at W = i; in the face-up
+// frame the vertices lie on the equator at azimuths -120, -60, 0, 60, 120 and 180 deg.
+
+// Both series from their starting values by 40 sweeps.  Stops unless 1 <= m <= 239.
+void set_hhco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// The image of a point z0 of the fundamental triangle in the vertex-up frame.  Stops with
+// "x>1/2; Outside fundamental region", "x<|z|/2; Outside fundamental region" or
+// "y<0;  Outside fundamental region" (checked in that order, with a tolerance of about 1e-10; a
+// NaN passes), and unless 1 <= m <= 239.
+void hhztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+             std::array<double, 3>& xc);
+// As hhztoc0, with the complex derivative vector xcd (0 at vertex 0).
+void hhztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+// The image of any point z of the face in the face-up frame, the kite of z found by its angle
+// about the centre.  No range check.  Stops unless 1 <= m <= 239.
+void hhztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
+// As hhztoc, with the complex derivative vector xcd.
+void hhztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+
+// ---------------------------------------------------------------------------------------------
+// Octahedron: triangular faces, four at each vertex.  Face vertices 0, 1 and e^(i60), centre
+// ca = (1/2, sqrt3/6).  Fundamental triangle: vertex 0, edge midpoint (1/2, 0), centre;
+// 0 <= arg z0 <= 30 deg and x <= 1/2.  In the vertex-up frame the edge midpoint lies at azimuth 0
+// and polar angle 45 deg, the face centre at azimuth 45 deg and polar angle 54.7356 deg (the point
+// (1, 1, 1)/sqrt 3); in the face-up frame the vertices lie at polar angle 54.7356 deg and
+// azimuths 210, 330 and 90 deg.
+
+// Both series from their starting values by 40 sweeps.  Stops unless 1 <= m <= 239.
+void set_ohco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// The vertex series alone (the series co1 of set_ohco2), refitted 40 times from vertex 1's own
+// expansion, all vertices being alike.  For m >= 48 it starts from zero, every first sample being
+// exactly 1; the series then grows from the transform's rounding residue in bin 48.  For m < 48,
+// where that start would stay zero, it starts from set_ohco2's vertex starting values.  Stops
+// unless 1 <= m <= 239.
+void set_ohco1(int m, eqa::view<double, 1> co);
+
+// The image of a point z0 of the fundamental triangle in the vertex-up frame.  Stops with
+// "x>1/2; Outside fundamental region", "y>|z|/2; Outside fundamental region" or
+// "y<0;  Outside fundamental region" (checked in that order, with a tolerance of about 1e-10; a
+// NaN passes), and unless 1 <= m <= 239.
+void ohztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+             std::array<double, 3>& xc);
+// As ohztoc0, with the complex derivative vector xcd (0 at vertex 0).
+void ohztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+// The image of any point z of the face in the face-up frame, the kite of z found by its angle
+// about the centre.  No range check.  Stops unless 1 <= m <= 239.
+void ohztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
+// As ohztoc, with the complex derivative vector xcd.
+void ohztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
 
 }  // namespace pcoco
