@@ -571,16 +571,16 @@ TEST_P(PcocoSolid, FaceEdgesMeetTheirMirrorPlanesAtRightAngles) {
   record("edge_normal_rel", worst_d);
 }
 
-TEST_P(PcocoSolid, NaNPointIsMappedFromTheKiteOfVertexZero) {
-  // A NaN angle gives sector code 0 (no undefined conversion); the series value NaN fails the
-  // test |T| > 0 and counts as 0, as at vertex 0 itself: the image of vertex 0, derivative 0.
+TEST_P(PcocoSolid, NaNPointGivesNaN) {
+  // A NaN angle gives sector code 0 (no undefined conversion), and the NaN series value is not
+  // taken for the 0 of vertex 0: the point and its derivative come out NaN.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   cvec xcd{};
   for (const cd z : {cd(nan, 0.1), cd(0.1, nan), cd(nan, nan)}) {
     SCOPED_TRACE(z);
-    EXPECT_LT(dist(mapf(z), g.vertex_image(s, 0)), 1e-15);
-    EXPECT_EQ(mapf_d(z, xcd), mapf(z));
-    for (const cd& c : xcd) EXPECT_EQ(c, cd(0.0, 0.0));
+    for (const double c : mapf(z)) EXPECT_TRUE(std::isnan(c));
+    for (const double c : mapf_d(z, xcd)) EXPECT_TRUE(std::isnan(c));
+    for (const cd& c : xcd) EXPECT_TRUE(std::isnan(c.real()) || std::isnan(c.imag()));
   }
 }
 

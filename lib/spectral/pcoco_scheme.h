@@ -49,7 +49,7 @@ inline constexpr cplx mci{0.0, -1.0};
 // Stops with "In <routine>; m must lie in 1..239" unless 1 <= m <= 239.
 void check_m(int m, std::string_view routine);
 
-// The principal power q^e (q = 0 gives 0; the maps test |q| > 0 before they take a root).
+// The principal power q^e (q = 0 gives 0; the maps test q = 0 before they take a root).
 inline cplx ppow(cplx q, double e) { return std::pow(q, e); }
 
 inline cplx sq(cplx z) { return z * z; }
@@ -195,19 +195,20 @@ inline int angle_sector(cplx u, int f) {
 }
 
 // The root q^e of a series value on the side that `below` names: the principal root, conjugated
-// unless (Im < 0) is `below`.  0 where q = 0 (or NaN), since the root is not defined there.
+// unless (Im < 0) is `below`.  0 where q = 0, since the root is not defined there; a NaN q gives
+// NaN, so that a NaN point does not pass for a vertex.
 inline cplx side_root(cplx q, double e, bool below) {
-  cplx w = std::abs(q) > 0.0 ? ppow(q, e) : cplx(0.0, 0.0);
+  cplx w = std::abs(q) == 0.0 ? cplx(0.0, 0.0) : ppow(q, e);
   if ((w.imag() < 0.0) != below) w = std::conj(w);
   return w;
 }
 
 // The same with the derivative: q = T(c, t), q' = dT/dt, w = q^e on the side that `below` names
-// and wt = dw/dt (conjugated with w).  False, leaving w and wt alone, where q = 0 (or NaN).
+// and wt = dw/dt (conjugated with w).  False, leaving w and wt alone, where q = 0.
 inline bool side_root_d(int m, rview c, const branch& b, cplx t, bool below, cplx& w, cplx& wt) {
   cplx q, qd;
   plau::tayd(m, c, t, q, qd);
-  if (!(std::abs(q) > 0.0)) return false;
+  if (std::abs(q) == 0.0) return false;
   w = ppow(q, b.e);
   wt = (b.scale(w) * qd) / q;
   if ((w.imag() < 0.0) != below) {
