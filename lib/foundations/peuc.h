@@ -314,4 +314,20 @@ inline double sarea(const std::array<double, 3>& v1, const std::array<double, 3>
   return sarea_d(v1, v2, v3);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Logarithmic least-squares row and column scaling
+// ---------------------------------------------------------------------------------------------
+
+// Factors a (its leading m x n block) as a(i, j) = d(i)*aa(i, j)*e(j) with positive row factors
+// d(1..m) and column factors e(1..n) that minimise the sum, over the entries with mask(i, j) true,
+// of (log|a(i, j)| - log d(i) - log e(j))^2 subject to sum_j log e(j) = 0; every entry of aa,
+// masked or not, is a(i, j)/(e(j)*d(i)), and a is read outside the mask only for that.  The
+// normal equations, bordered by the constraint, are solved by pmat::dlinmvt, which stops with
+// "In dlinmvt; matrix singular, unable to continue" when they are singular (a row without a
+// masked entry, say).  Stops when m or n is negative or an argument has fewer rows or columns
+// than that (mask, a, aa m x n, d m, e n, all read from their first element), and when a masked
+// entry of a is zero.  aa must not share storage with a.  The generic name is this routine.
+void corral(int m, int n, eqa::view<const bool, 2> mask, eqa::view<const double, 2> a, eqa::view<double, 1> d,
+            eqa::view<double, 2> aa, eqa::view<double, 1> e);
+
 }  // namespace peuc
