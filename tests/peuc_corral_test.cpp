@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -44,6 +45,21 @@ void connected_mask(const Mask& mask, std::mt19937_64& rng) {
   std::bernoulli_distribution keep(1.0 / 3.0);
   for (index j = 1; j <= mask.v.extent(2); ++j)
     for (index i = 1; i <= mask.v.extent(1); ++i) mask.v(i, j) = i == 1 || j == 1 || keep(rng);
+}
+
+// A matrix with entries uniform in [lo, hi) under a connected mask.
+struct Problem {
+  Mask mask;
+  eqa::array<double, 2> a;
+};
+Problem random_problem(int m, int n, std::uint64_t seed, double lo, double hi) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> u(lo, hi);
+  Problem p{Mask(m, n), eqa::array<double, 2>(m, n)};
+  connected_mask(p.mask, rng);
+  for (index j = 1; j <= n; ++j)
+    for (index i = 1; i <= m; ++i) p.a(i, j) = u(rng);
+  return p;
 }
 
 // Standard error ends with the message; warning lines of raised flags may come before it.
@@ -186,18 +202,13 @@ TEST(PeucTest, CorralNeverReadsMaskedOutEntriesForTheFit) {
   // The same matrix with NaN, and with finite values (one of them 0), outside the mask gives
   // bit-identical factors; the masked-out entries of aa are scaled like the others.
   const int m = 6, n = 5;
-  std::mt19937_64 rng(99);
-  std::uniform_real_distribution<double> u(0.1, 10.0);
-  Mask mask(m, n);
-  connected_mask(mask, rng);
+  auto [mask, with_values] = random_problem(m, n, 99, 0.1, 10.0);
   mask.v(m, n) = false;
-  eqa::array<double, 2> with_nan(m, n), with_values(m, n);
-  for (index j = 1; j <= n; ++j)
-    for (index i = 1; i <= m; ++i) {
-      with_values(i, j) = u(rng);
-      with_nan(i, j) = mask.v(i, j) ? with_values(i, j) : std::numeric_limits<double>::quiet_NaN();
-    }
   with_values(m, n) = 0.0;
+  auto with_nan = with_values;
+  for (index j = 1; j <= n; ++j)
+    for (index i = 1; i <= m; ++i)
+      if (!mask.v(i, j)) with_nan(i, j) = std::numeric_limits<double>::quiet_NaN();
   const Result p = run(m, n, mask, with_nan);
   const Result q = run(m, n, mask, with_values);
   for (index i = 1; i <= m; ++i) EXPECT_EQ(p.d(i), q.d(i)) << i;
@@ -219,13 +230,7 @@ TEST(PeucTest, CorralFollowsSignsAndRowScalings) {
   // Flipping the sign of an entry flips only that entry of aa (bit for bit: the logarithm sees
   // |a|); multiplying row k by t > 0 multiplies d(k) by t and leaves e and aa (to rounding).
   const int m = 4, n = 6;
-  std::mt19937_64 rng(5);
-  std::uniform_real_distribution<double> u(0.01, 100.0);
-  Mask mask(m, n);
-  connected_mask(mask, rng);
-  eqa::array<double, 2> a(m, n);
-  for (index j = 1; j <= n; ++j)
-    for (index i = 1; i <= m; ++i) a(i, j) = u(rng);
+  const auto [mask, a] = random_problem(m, n, 5, 0.01, 100.0);
   const Result base = run(m, n, mask, a);
 
   auto flipped = a;
