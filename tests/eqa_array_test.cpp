@@ -60,6 +60,22 @@ TEST(ArrayTest, CopiesAreDeepAndAssignCopiesAcrossBounds) {
   EXPECT_TRUE(empty.empty());
 }
 
+// Logical arrays hold real bools, so that views of them can be passed where masks are taken.
+TEST(ArrayTest, LogicalArraysStartFalseAndCopyDeeply) {
+  eqa::array<bool, 2> mask(2, {0, 2});
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 1; i <= 2; ++i) EXPECT_FALSE(mask(i, j));
+  mask(2, 1) = true;
+  eqa::array<bool, 2> copy = mask;
+  mask(2, 1) = false;
+  const eqa::view<const bool, 2> v = copy;
+  EXPECT_TRUE(v(2, 1));
+  EXPECT_EQ(&v(2, 1), copy.data() + 3);
+  EXPECT_FALSE(copy == mask);
+  copy.fill(false);
+  EXPECT_TRUE(copy == mask);
+}
+
 #ifdef EQAREA_BOUNDS_CHECK
 TEST(ArrayDeathTest, IndexOutsideItsBoundsAborts) {
   eqa::array<double, 2> a(3, {0, 4});

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,13 +18,7 @@ namespace {
 
 using eqa::index;
 
-// A caller-owned m x n logical mask (eqa::array cannot hold bool: std::vector<bool> is packed).
-struct Mask {
-  Mask(index m, index n) : p(new bool[static_cast<std::size_t>(m * n)]()), v(p.get(), m, n) {}
-  std::unique_ptr<bool[]> p;
-  eqa::view<bool, 2> v;
-  void all(bool x) const { v.fill(x); }
-};
+using Mask = eqa::array<bool, 2>;
 
 // The outputs of one call.
 struct Result {
@@ -35,16 +28,16 @@ struct Result {
 
 Result run(int m, int n, const Mask& mask, const eqa::array<double, 2>& a) {
   Result r{eqa::array<double, 1>(m), eqa::array<double, 1>(n), eqa::array<double, 2>(m, n)};
-  peuc::corral(m, n, mask.v, a, r.d, r.aa, r.e);
+  peuc::corral(m, n, mask, a, r.d, r.aa, r.e);
   return r;
 }
 
 // A mask whose masked entries link every row and column (first row and first column, and a
 // random third of the rest), so that the fit has a unique solution.
-void connected_mask(const Mask& mask, std::mt19937_64& rng) {
+void connected_mask(Mask& mask, std::mt19937_64& rng) {
   std::bernoulli_distribution keep(1.0 / 3.0);
-  for (index j = 1; j <= mask.v.extent(2); ++j)
-    for (index i = 1; i <= mask.v.extent(1); ++i) mask.v(i, j) = i == 1 || j == 1 || keep(rng);
+  for (index j = 1; j <= mask.extent(2); ++j)
+    for (index i = 1; i <= mask.extent(1); ++i) mask(i, j) = i == 1 || j == 1 || keep(rng);
 }
 
 // A matrix with entries uniform in [lo, hi) under a connected mask.
@@ -76,7 +69,7 @@ TEST(PeucTest, CorralOfTheDocumentedRankOneMatrix) {
   a(2, 1) = 3;
   a(2, 2) = 6;
   Mask mask(2, 2);
-  mask.all(true);
+  mask.fill(true);
   const Result r = run(2, 2, mask, a);
   const double s2 = std::sqrt(2.0), tol = 4e-16;
   EXPECT_NEAR(r.e(1), 1 / s2, tol);
@@ -111,7 +104,7 @@ TEST(PeucTest, CorralRecoversTheFactorsOfARankOneProduct) {
     for (int j = 1; j <= c.n; ++j) mean_lc += (lc[j] = lg(rng)) / c.n;
     Mask mask(c.m, c.n);
     if (c.full)
-      mask.all(true);
+      mask.fill(true);
     else
       connected_mask(mask, rng);
     eqa::array<double, 2> a(c.m, c.n), sign(c.m, c.n);
@@ -163,7 +156,7 @@ TEST(PeucTest, CorralSatisfiesTheNormalEquationsOfTheLogFit) {
     SCOPED_TRACE(testing::Message() << c.m << " x " << c.n);
     Mask mask(c.m, c.n);
     if (c.full)
-      mask.all(true);
+      mask.fill(true);
     else
       connected_mask(mask, rng);
     eqa::array<double, 2> a(c.m, c.n);
@@ -179,7 +172,7 @@ TEST(PeucTest, CorralSatisfiesTheNormalEquationsOfTheLogFit) {
         ASSERT_GT(r.d(i), 0.0);
         // aa is a divided by the product of the factors, in exactly that order.
         EXPECT_EQ(r.aa(i, j), a(i, j) / (r.e(j) * r.d(i))) << i << "," << j;
-        if (!mask.v(i, j)) continue;
+        if (!mask(i, j)) continue;
         const long double res = std::log(std::fabs(static_cast<long double>(a(i, j)))) -
                                 std::log(static_cast<long double>(r.d(i))) -
                                 std::log(static_cast<long double>(r.e(j)));
@@ -203,12 +196,12 @@ TEST(PeucTest, CorralNeverReadsMaskedOutEntriesForTheFit) {
   // bit-identical factors; the masked-out entries of aa are scaled like the others.
   const int m = 6, n = 5;
   auto [mask, with_values] = random_problem(m, n, 99, 0.1, 10.0);
-  mask.v(m, n) = false;
+  mask(m, n) = false;
   with_values(m, n) = 0.0;
   auto with_nan = with_values;
   for (index j = 1; j <= n; ++j)
     for (index i = 1; i <= m; ++i)
-      if (!mask.v(i, j)) with_nan(i, j) = std::numeric_limits<double>::quiet_NaN();
+      if (!mask(i, j)) with_nan(i, j) = std::numeric_limits<double>::quiet_NaN();
   const Result p = run(m, n, mask, with_nan);
   const Result q = run(m, n, mask, with_values);
   for (index i = 1; i <= m; ++i) EXPECT_EQ(p.d(i), q.d(i)) << i;
@@ -216,7 +209,7 @@ TEST(PeucTest, CorralNeverReadsMaskedOutEntriesForTheFit) {
   for (index j = 1; j <= n; ++j)
     for (index i = 1; i <= m; ++i) {
       SCOPED_TRACE(testing::Message() << i << "," << j);
-      if (mask.v(i, j)) {
+      if (mask(i, j)) {
         EXPECT_EQ(p.aa(i, j), q.aa(i, j));
       } else {
         EXPECT_TRUE(std::isnan(p.aa(i, j)));
@@ -262,11 +255,11 @@ TEST(PeucDeathTest, CorralStopsOnZeroMaskedEntriesSizesAndEmptyRows) {
   // A 3 x 3 problem whose arguments can each be given a wrong size.
   const auto call = [](int m, int n, index mask_m, index a_n, index aa_m, index d_n, index e_n) {
     Mask mask(mask_m, 3);
-    mask.all(true);
+    mask.fill(true);
     eqa::array<double, 2> a(3, a_n), aa(aa_m, 3);
     a.fill(2.0);
     eqa::array<double, 1> d(d_n), e(e_n);
-    peuc::corral(m, n, mask.v, a, d, aa, e);
+    peuc::corral(m, n, mask, a, d, aa, e);
   };
   const char* sizes = "In corral; incompatible dimensions";
   const char* zero = "In corral; masked entry of a is zero, it has no logarithm";
@@ -280,23 +273,23 @@ TEST(PeucDeathTest, CorralStopsOnZeroMaskedEntriesSizesAndEmptyRows) {
       {[&] { call(3, -4, 3, 3, 3, 3, 3); }, sizes},
       {[&] {
          Mask mask(2, 2);
-         mask.all(true);
+         mask.fill(true);
          eqa::array<double, 2> a(2, 2), aa(2, 2);
          a.fill(3.0);
          a(2, 2) = -0.0;  // after logarithms of the others: the stop comes before log(0)
          eqa::array<double, 1> d(2), e(2);
-         peuc::corral(2, 2, mask.v, a, d, aa, e);
+         peuc::corral(2, 2, mask, a, d, aa, e);
        },
        zero},
       {[&] {
          // Row 2 has no masked entry: row and column 2 of the bordered matrix vanish.
          Mask mask(3, 2);
-         mask.all(true);
-         mask.v(2, 1) = mask.v(2, 2) = false;
+         mask.fill(true);
+         mask(2, 1) = mask(2, 2) = false;
          eqa::array<double, 2> a(3, 2), aa(3, 2);
          a.fill(5.0);
          eqa::array<double, 1> d(3), e(2);
-         peuc::corral(3, 2, mask.v, a, d, aa, e);
+         peuc::corral(3, 2, mask, a, d, aa, e);
        },
        "In dlinmvt; matrix singular, unable to continue"},
   };

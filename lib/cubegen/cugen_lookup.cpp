@@ -33,7 +33,7 @@ constexpr std::array<double, nit> urc = {0.1, 0.2, 0.4, 1, 1, 1, 1, 1, 1, 1};
 constexpr double xm_limit = 2;
 
 // The 3x3 matrix m(:, :) (a view indexed from 1) applied to v; sums from zero in increasing column.
-vec3 apply(eqa::view<const double, 2> m, const vec3& v) {
+vec3 mat_vec(eqa::view<const double, 2> m, const vec3& v) {
   vec3 y;
   for (int i = 0; i < 3; ++i) {
     double s = 0;
@@ -45,9 +45,9 @@ vec3 apply(eqa::view<const double, 2> m, const vec3& v) {
 
 // xc and both columns of xcd rotated by m.
 void rotate(eqa::view<const double, 2> m, vec3& xc, jac32& xcd) {
-  xc = apply(m, xc);
+  xc = mat_vec(m, xc);
   for (int k = 0; k < 2; ++k) {
-    const vec3 c = apply(m, {xcd[3 * k], xcd[3 * k + 1], xcd[3 * k + 2]});
+    const vec3 c = mat_vec(m, {xcd[3 * k], xcd[3 * k + 1], xcd[3 * k + 2]});
     for (int i = 0; i < 3; ++i) xcd[static_cast<std::size_t>(3 * k + i)] = c[static_cast<std::size_t>(i)];
   }
 }
@@ -249,7 +249,7 @@ void xctoxm(const std::array<double, 3>& xc, std::array<double, 2>& xm, eqa::vie
       for (int k = 1; k <= 3; ++k) s = s + t.rotpan(i, k, 5) * t.rotpan(j, k, ipan);
       rot(i, j) = s;
     }
-  xct = apply(rot, xct);
+  xct = mat_vec(rot, xct);
 
   // Fold into the quadrant xm <= 0 of panel 5.
   const bool kx = xct[1] > 0;

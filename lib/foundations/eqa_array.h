@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <type_traits>
 #include <utility>
-#include <vector>
+#include <memory>
 
 namespace eqa {
 
@@ -209,14 +209,16 @@ class array {
   array(bounds b1, bounds b2, bounds b3) requires(R == 3) { allocate(b1, b2, b3); }
   array(bounds b1, bounds b2, bounds b3, bounds b4) requires(R == 4) { allocate(b1, b2, b3, b4); }
 
-  array(const array& o) : store_(o.store_), v_(rebind(o)), allocated_(o.allocated_) {}
-  array(array&& o) noexcept : store_(std::move(o.store_)), v_(o.v_), allocated_(o.allocated_) {
+  array(const array& o) : store_(copy_of(o)), size_(o.size_), v_(rebind(o)), allocated_(o.allocated_) {}
+  array(array&& o) noexcept : store_(std::move(o.store_)), size_(o.size_), v_(o.v_), allocated_(o.allocated_) {
+    o.size_ = 0;
     o.v_ = view<T, R>();
     o.allocated_ = false;
   }
   array& operator=(const array& o) {
     if (this != &o) {
-      store_ = o.store_;
+      store_ = copy_of(o);
+      size_ = o.size_;
       v_ = rebind(o);
       allocated_ = o.allocated_;
     }
@@ -224,19 +226,23 @@ class array {
   }
   array& operator=(array&& o) noexcept {
     store_ = std::move(o.store_);
+    size_ = o.size_;
     v_ = o.v_;
     allocated_ = o.allocated_;
+    o.size_ = 0;
     o.v_ = view<T, R>();
     o.allocated_ = false;
     return *this;
   }
 
-  // (Re)allocates with the given bounds; every element is value-initialised (0 for numbers).
+  // (Re)allocates with the given bounds; every element is value-initialised (0 for numbers,
+  // false for logicals).
   void allocate(const std::array<bounds, R>& b) {
     index total = 1;
     for (const bounds& x : b) total *= x.extent();
-    store_.assign(static_cast<std::size_t>(total), T{});
-    v_ = view<T, R>(store_.data(), b);
+    size_ = static_cast<std::size_t>(total);
+    store_ = std::make_unique<T[]>(size_);
+    v_ = view<T, R>(store_.get(), b);
     allocated_ = true;
   }
   void allocate(bounds b1) requires(R == 1) { allocate(std::array<bounds, R>{b1}); }
@@ -248,8 +254,8 @@ class array {
     allocate(std::array<bounds, R>{b1, b2, b3, b4});
   }
   void deallocate() {
-    store_.clear();
-    store_.shrink_to_fit();
+    store_.reset();
+    size_ = 0;
     v_ = view<T, R>();
     allocated_ = false;
   }
@@ -285,20 +291,29 @@ class array {
   index extent(int dim) const { return v_.extent(dim); }
   index size() const { return v_.size(); }
   bool empty() const { return v_.empty(); }
-  T* data() { return store_.data(); }
-  const T* data() const { return store_.data(); }
-  void fill(const T& x) { std::fill(store_.begin(), store_.end(), x); }
+  T* data() { return store_.get(); }
+  const T* data() const { return store_.get(); }
+  void fill(const T& x) { std::fill(store_.get(), store_.get() + size_, x); }
 
   bool operator==(const array& o) const {
-    return v_.lbounds() == o.v_.lbounds() && v_.extents() == o.v_.extents() && store_ == o.store_;
+    return v_.lbounds() == o.v_.lbounds() && v_.extents() == o.v_.extents() &&
+           std::equal(store_.get(), store_.get() + size_, o.store_.get(), o.store_.get() + o.size_);
   }
 
  private:
+  // The elements live in a plain heap block (not a std::vector, whose bool form holds no bools).
+  static std::unique_ptr<T[]> copy_of(const array& o) {
+    if (!o.store_) return nullptr;
+    auto p = std::make_unique_for_overwrite<T[]>(o.size_);
+    std::copy(o.store_.get(), o.store_.get() + o.size_, p.get());
+    return p;
+  }
   view<T, R> rebind(const array& o) {
-    return view<T, R>(store_.data(), o.v_.lbounds(), o.v_.extents(), o.v_.strides());
+    return view<T, R>(store_.get(), o.v_.lbounds(), o.v_.extents(), o.v_.strides());
   }
 
-  std::vector<T> store_;
+  std::unique_ptr<T[]> store_;
+  std::size_t size_ = 0;
   view<T, R> v_;
   bool allocated_ = false;
 };
