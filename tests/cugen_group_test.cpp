@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "cugen.h"
-#include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
 
 using vec3 = std::array<double, 3>;
 using Mat = std::array<double, 9>;  // by columns: m[i + 3*j]
+using test_support::expect_stop;
 
 Mat product(const Mat& a, const Mat& b) {
   Mat c{};
@@ -183,8 +184,7 @@ TEST(CugenGroupDeathTest, SetgroupCuWantsExactly48) {
   for (int ng : {47, 49, 0, -48}) {
     SCOPED_TRACE(ng);
     eqa::array<double, 3> g(3, 3, 49);
-    EXPECT_EXIT((eqa::clear_fp_flags(), cugen::setgroup_cu(ng, g)), testing::ExitedWithCode(1),
-                "^In setgroup_cu; ng must be 48 please\n$");
+    expect_stop([&] { cugen::setgroup_cu(ng, g); }, "In setgroup_cu; ng must be 48 please");
   }
 }
 

@@ -18,13 +18,14 @@
 #include "cugen.h"
 #include "cugen_support.h"
 #include "cutable.h"
-#include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
 
 using vec2 = std::array<double, 2>;
 using vec3 = std::array<double, 3>;
 using mat = eqa::array<double, 2>;
+using test_support::expect_stops_last_line;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -580,17 +581,13 @@ TEST(CugenLookupRangeTest, PointsUpToTwoOutsideThePanelStillFold) {
 
 // The message is the last line of standard error (after the warnings of any raised flag).
 TEST(CugenLookupDeathTest, RefusesWhatWouldReadOutsideTheTable) {
-  struct Case {
-    const char* what;
-    void (*call)();
-    const char* message;
-  };
   static mat jac(3, 2), inv(2, 3);
   static vec3 xc;
   static vec2 xm;
   static int ipan;
+  run_table().install();
   // clang-format off
-  const Case cases[] = {
+  expect_stops_last_line({
       {"no table (xmtoxc)", [] { cutable::fini_map_table(); cugen::xmtoxc({0, 0}, xc, jac, 1); },
        "In xmtoxc; no map table"},
       {"no table (xctoxm)", [] { cutable::fini_map_table(); cugen::xctoxm({1, 1, 1}, xm, inv, ipan); },
@@ -609,14 +606,8 @@ TEST(CugenLookupDeathTest, RefusesWhatWouldReadOutsideTheTable) {
       {"xc NaN", [] { cugen::xctoxm({nan, 0, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc infinite", [] { cugen::xctoxm({0, inf, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc zero", [] { cugen::xctoxm({0, 0, 0}, xm, inv, ipan); }, "In xctoxm; xc has zero length"},
-  };
+  });
   // clang-format on
-  run_table().install();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EXIT((eqa::clear_fp_flags(), c.call()), testing::ExitedWithCode(1),
-                std::string("(^|\n)") + c.message + "\n$");
-  }
 }
 
 }  // namespace

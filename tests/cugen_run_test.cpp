@@ -8,9 +8,11 @@
 #include "cugen.h"
 #include "cugen_support.h"
 #include "cutable.h"
-#include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
+
+using test_support::expect_stop;
 
 std::string run_captured(int norh, int n, int ntau, int mtau, int nouterit, int ninnerit) {
   std::ostringstream buf;
@@ -100,12 +102,7 @@ TEST(CugenRunDeathTest, ParameterChecksStopInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          cugen::cucogen(c.norh, c.n, c.ntau, c.mtau, c.nouterit, c.ninnerit);
-        },
-        testing::ExitedWithCode(1), std::string("^") + c.message + "\n$");
+    expect_stop([&c] { cugen::cucogen(c.norh, c.n, c.ntau, c.mtau, c.nouterit, c.ninnerit); }, c.message);
   }
 }
 

@@ -21,10 +21,13 @@
 #include <vector>
 
 #include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::escaped;
+using test_support::expect_stop_last_line;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -109,13 +112,6 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A file path as a POSIX extended regex (the paths here hold no other special character).
-std::string re(const std::string& path) {
-  std::string r;
-  for (char ch : path) r += ch == '.' ? std::string("[.]") : std::string(1, ch);
-  return r;
 }
 
 // Each test that touches files gets a fresh directory of its own.
@@ -404,8 +400,8 @@ TEST_F(CutableDeathTest, ImportedValuesOutOfRangeAreRefusedInTheDocumentedOrder)
     k.spoil(t);
     // The values are checked before any row is read: a spoilt n needs no rows.
     write_file(stem("r.dat"), encode(t, t.n == 10));
-    EXPECT_EXIT(cutable::curead(stem("r")), testing::ExitedWithCode(1),
-                std::string("(^|\n)In curead; imported ") + k.message + " out of reasonable range\n$");
+    expect_stop_last_line([&] { cutable::curead(stem("r")); },
+                          std::string("In curead; imported ") + k.message + " out of reasonable range");
   }
 }
 
@@ -429,7 +425,8 @@ TEST_F(CutableDeathTest, DamagedOrMissingFileEndsWith127AndMakesNoTable) {
     std::string diagnostic;
   };
   const Case cases[] = {
-      {"missing file", false, "", "cannot open \"" + re(stem("d.dat")) + "\": No such file or directory"},
+      {"missing file", false, "",
+       "cannot open \"" + escaped(stem("d.dat")) + "\": No such file or directory"},
       {"empty file", true, "", "file ends before record 1"},
       {"cut inside record 2", true, good.substr(0, 30), "file ends inside record 2"},
       {"cut inside the last row", true, good.substr(0, good.size() - 5), "file ends inside record 13"},
@@ -445,7 +442,7 @@ TEST_F(CutableDeathTest, DamagedOrMissingFileEndsWith127AndMakesNoTable) {
     fs::remove(stem("d.dat"));
     if (k.exists) write_file(stem("d.dat"), k.bytes);
     const std::string want =
-        k.exists ? "^cannot read \"" + re(stem("d.dat")) + "\": " + k.diagnostic + "\ntable absent\n$"
+        k.exists ? "^cannot read \"" + escaped(stem("d.dat")) + "\": " + k.diagnostic + "\ntable absent\n$"
                  : "^" + k.diagnostic + "\ntable absent\n$";
     EXPECT_EXIT(
         {
@@ -478,7 +475,7 @@ TEST_F(CutableDeathTest, WriteThatFailsPartWayKeepsTheOldFile) {
             cutable::test_hooks::fail_writes_after(limit);
             cutable::cuwrite(stem(name));
           },
-          testing::ExitedWithCode(127), "^cannot write \"" + re(stem(name)) + "[.]dat\": " + message);
+          testing::ExitedWithCode(127), "^cannot write \"" + escaped(stem(name)) + "[.]dat\": " + message);
     }
     EXPECT_TRUE(read_file(stem("t.dat")) == old_bytes);
     EXPECT_EQ(listing(), std::vector<std::string>{"t.dat"});
@@ -496,10 +493,10 @@ TEST_F(CutableDeathTest, FailureToCreateOrReplaceLeavesNothingBehind) {
   install(make_table(10, 9));
   fs::create_directory(stem("d.dat"));  // a name that a file cannot replace
   EXPECT_EXIT(cutable::cuwrite(stem("d")), testing::ExitedWithCode(127),
-              "^cannot write \"" + re(stem("d.dat")) + "\": Is a directory\n$");
-  EXPECT_EXIT(
-      cutable::cuwrite(stem("nodir/t")), testing::ExitedWithCode(127),
-      "^cannot create a new file beside \"" + re(stem("nodir/t.dat")) + "\": No such file or directory\n$");
+              "^cannot write \"" + escaped(stem("d.dat")) + "\": Is a directory\n$");
+  EXPECT_EXIT(cutable::cuwrite(stem("nodir/t")), testing::ExitedWithCode(127),
+              "^cannot create a new file beside \"" + escaped(stem("nodir/t.dat")) +
+                  "\": No such file or directory\n$");
   EXPECT_EQ(listing(), std::vector<std::string>{"d.dat"});
   EXPECT_TRUE(fs::is_directory(stem("d.dat")));
 }
@@ -540,7 +537,7 @@ TEST_F(CutableDeathTest, WriteRefusesWhatAPlainWriteCouldNotWrite) {
   fs::permissions(stem("ro.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   if (::geteuid() != 0) {
     EXPECT_EXIT(cutable::cuwrite(stem("ro")), testing::ExitedWithCode(127),
-                "^cannot write \"" + re(stem("ro.dat")) + "\": Permission denied\n$");
+                "^cannot write \"" + escaped(stem("ro.dat")) + "\": Permission denied\n$");
     EXPECT_EQ(read_file(stem("ro.dat")), "read only");
   } else {
     testing::internal::CaptureStdout();
@@ -551,7 +548,7 @@ TEST_F(CutableDeathTest, WriteRefusesWhatAPlainWriteCouldNotWrite) {
   fs::create_symlink(stem("b.dat"), stem("a.dat"));
   fs::create_symlink(stem("a.dat"), stem("b.dat"));
   EXPECT_EXIT(cutable::cuwrite(stem("a")), testing::ExitedWithCode(127),
-              "^cannot write \"" + re(stem("a.dat")) + "\": Too many levels of symbolic links\n$");
+              "^cannot write \"" + escaped(stem("a.dat")) + "\": Too many levels of symbolic links\n$");
   EXPECT_EQ(listing(), (std::vector<std::string>{"a.dat", "b.dat", "ro.dat"}));
 }
 

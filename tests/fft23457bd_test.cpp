@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ using fft23457bd::iget23457bd;
 using fft23457bd::iget2357bd;
 using fft23457bd::infftln;
 using fft23457bd::state;
+using test_support::expect_stop;
 
 TEST(Fft23457bdTest, InfftlnDividesAsOftenAsExactAtMostThirtyTimes) {
   struct Case {
@@ -90,13 +92,12 @@ constexpr char kBadPeriod[] = "prime factors of fft period are not only 2, 3, 5,
 TEST(Fft23457bdDeathTest, PeriodsWithOtherPrimesOrNegativeStop) {
   for (const int n : {17, 34, 2 * 3 * 19, -240, -5, -1, INT_MIN}) {
     SCOPED_TRACE(testing::Message() << "period " << n);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
+    expect_stop(
+        [n] {
           bool ok = false;
           iget2357bd(n, ok);
         },
-        testing::ExitedWithCode(1), std::string("^") + kBadPeriod + "\n$");
+        kBadPeriod);
   }
 }
 

@@ -12,12 +12,13 @@
 #include <string>
 
 #include "eqa_power.h"
-#include "eqa_stop.h"
 #include "pbend.h"
+#include "stop_cases.h"
 
 namespace {
 
 using ld = long double;
+using test_support::expect_stop_last_line;
 
 // The cubic smoothstep g(x) = 3x^2 - 2x^3 = bend(1, x), clamped to [0, 1].  Conjugating
 // f(u) = u (3 - u^2)/2 by u = 2x - 1 gives g, so bend(nit, x) = g^nit(x): iterated here in x,
@@ -467,13 +468,12 @@ TEST(PbendDeathTest, AbetaStopsOnArgumentsOutsideItsDomain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n << ", y = " << c.y);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
+    expect_stop_last_line(
+        [&c] {
           double x = 0.0;
           pbend::abeta(c.n, c.y, x);
         },
-        testing::ExitedWithCode(1), std::string("(^|\n)") + c.message + "\n$");
+        c.message);
   }
 }
 

@@ -12,73 +12,23 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
 #include <limits>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
 
 constexpr double t_norm = 0.00702985840660966;  // the documented normaliser int_0^1 g
 
-// Standard input supplied from a string, one character at a time, with a hook that runs at the
-// first read (to see what was written to standard output before the program waited).
-class input_source : public std::streambuf {
- public:
-  input_source(std::string text, std::function<void()> at_first_read)
-      : text_(std::move(text)), hook_(std::move(at_first_read)) {}
-
- protected:
-  int_type underflow() override {
-    note();
-    return pos_ < text_.size() ? traits_type::to_int_type(text_[pos_]) : traits_type::eof();
-  }
-  int_type uflow() override {
-    note();
-    return pos_ < text_.size() ? traits_type::to_int_type(text_[pos_++]) : traits_type::eof();
-  }
-
- private:
-  void note() {
-    if (!read_) {
-      read_ = true;
-      if (hook_) hook_();
-    }
-  }
-  std::string text_;
-  std::size_t pos_ = 0;
-  std::function<void()> hook_;
-  bool read_ = false;
-};
-
-// Swaps std::cin and std::cout onto the given input and a string while in scope.
-class console {
- public:
-  explicit console(std::string input) : in_(std::move(input), [this] { before_read_ = out_.str(); }) {
-    old_in_ = std::cin.rdbuf(&in_);
-    old_out_ = std::cout.rdbuf(out_.rdbuf());
-  }
-  ~console() {
-    std::cin.clear();
-    std::cin.rdbuf(old_in_);
-    std::cout.rdbuf(old_out_);
-  }
-  std::string output() const { return out_.str(); }
-  const std::string& output_before_read() const { return before_read_; }
-
- private:
-  input_source in_;
-  std::ostringstream out_;
-  std::string before_read_;
-  std::streambuf* old_in_ = nullptr;
-  std::streambuf* old_out_ = nullptr;
-};
+using test_support::console;
+using test_support::expect_stops;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> v;
@@ -466,12 +416,7 @@ TEST(PbendStepTest, NanArgumentGivesNan) {
 }
 
 TEST(PbendDeathTest, StopsOnArgumentsItCannotServe) {
-  struct Case {
-    const char* what;
-    std::function<void()> call;
-    const char* message;
-  };
-  const Case cases[] = {
+  expect_stops({
       {"negative order",
        [] {
          double d;
@@ -502,16 +447,7 @@ TEST(PbendDeathTest, StopsOnArgumentsItCannotServe) {
          pbend::et(12, 0, t);
        },
        "In et; argument N must not exceed 11"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), std::string("^") + c.message + "\n$");
-  }
+  });
   // An order past the integer coefficients' range, reached after floating-point work (whose
   // flag warnings come first).
   EXPECT_EXIT(

@@ -7,15 +7,16 @@
 #include <functional>
 #include <vector>
 
-#include "eqa_stop.h"
 #include "pbend.h"
 #include "pbint.h"
+#include "stop_cases.h"
 
 namespace {
 
 using eqa::array;
 using eqa::bounds;
 using ld = long double;
+using test_support::expect_stops_last_line;
 
 ld ipowl(ld x, int d) {
   ld p = 1;
@@ -403,11 +404,6 @@ TEST(PbintBlendTest, GeneralGridShapeCodeOnlyInsideACell) {
 // ----- Stops -----------------------------------------------------------------------------------
 
 TEST(PbintBlendDeathTest, Stops) {
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* regex;
-  };
   auto gb = [](int shape, int l, int m, int npth, bool deriv) {
     return [=] {
       const int nq = 2 * npth - 1 > 0 ? 2 * npth - 1 : 0;
@@ -433,26 +429,23 @@ TEST(PbintBlendDeathTest, Stops) {
       }
     };
   };
-  const char* too_large = "(^|\n)In factorial4; n>12 too large; call dfactorial or rfactorial instead\n$";
-  const Case cases[] = {
-      {"getbint shape 7", ub(7, 3, false), "(^|\n)In getbint; shape code not recognized\n$"},
-      {"getbintd shape -1", ub(-1, 3, true), "(^|\n)In getbint; shape code not recognized\n$"},
-      {"getgbint shape 7", gb(7, 0, 5, 2, false), "(^|\n)In getgbint; shape code not recognized\n$"},
-      {"getgbintd shape 7", gb(7, 0, 5, 2, true), "(^|\n)In getgbintd; shape code not recognized\n$"},
-      {"getgbint small", gb(1, 0, 2, 2, false),
-       "(^|\n)In getgbint; Grid too small to accommodate stencil\n$"},
-      {"getgbintd small", gb(1, 0, 2, 2, true),
-       "(^|\n)In getgbint; Grid too small to accommodate stencil\n$"},
-      {"getgbint npth 0", gb(1, 0, 5, 0, false), "(^|\n)In getgbint; npth<1, the stencils have no node\n$"},
-      {"getgbintd npth -1", gb(1, 0, 5, -1, true),
-       "(^|\n)In getgbintd; npth<1, the stencils have no node\n$"},
+  const char* too_large = "In factorial4; n>12 too large; call dfactorial or rfactorial instead";
+  expect_stops_last_line({
+      {"getbint shape 7", ub(7, 3, false), "In getbint; shape code not recognized"},
+      {"getbintd shape -1", ub(-1, 3, true), "In getbint; shape code not recognized"},
+      {"getgbint shape 7", gb(7, 0, 5, 2, false), "In getgbint; shape code not recognized"},
+      {"getgbintd shape 7", gb(7, 0, 5, 2, true), "In getgbintd; shape code not recognized"},
+      {"getgbint small", gb(1, 0, 2, 2, false), "In getgbint; Grid too small to accommodate stencil"},
+      {"getgbintd small", gb(1, 0, 2, 2, true), "In getgbint; Grid too small to accommodate stencil"},
+      {"getgbint npth 0", gb(1, 0, 5, 0, false), "In getgbint; npth<1, the stencils have no node"},
+      {"getgbintd npth -1", gb(1, 0, 5, -1, true), "In getgbintd; npth<1, the stencils have no node"},
       {"getbint npth 1, no tables",
        [] {
          pbint::finibint();
          Uniform u(1);
          pbint::getbint(1, 1, 0.5, u.wt);
        },
-       "(^|\n)In factorial4; negative value of n\n$"},
+       "In factorial4; negative value of n"},
       {"getbintd npth 8", ub(1, 8, true), too_large},
       {"getlint npth 8",
        [] {
@@ -460,16 +453,7 @@ TEST(PbintBlendDeathTest, Stops) {
          pbint::getlint(8, 0.5, u.wt);
        },
        too_large},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), c.regex);
-  }
+  });
 }
 
 }  // namespace

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "eqa_stop.h"
 #include "pcomb.h"
+#include "stop_cases.h"
 
 namespace {
 
 using eqa::array;
 using eqa::bounds;
 using pkind::dpi_t;
+using test_support::expect_stops;
 
 long double ipow(long double x, int d) {
   long double p = 1;
@@ -536,27 +537,22 @@ TEST(PbintSplineTest, InvalidGrids) {
 // ----- Stops -----------------------------------------------------------------------------------
 
 TEST(PbintDeathTest, Stops) {
-  struct Case {
-    const char* name;
-    std::function<void()> call;
-    const char* regex;
-  };
-  const Case cases[] = {
+  expect_stops({
       {"getsplint 14",
        [] {
          array<double, 1> w(28);
          pbint::getsplint(14, 0.5, w);
        },
-       "^In factorial4; n>12 too large; call dfactorial or rfactorial instead\n$"},
+       "In factorial4; n>12 too large; call dfactorial or rfactorial instead"},
       {"getsplint 0",
        [] {
          pbint::finibint();
          array<double, 1> w(0);
          pbint::getsplint(0, 0.5, w);
        },
-       "^In factorial4; negative value of n\n$"},
+       "In factorial4; negative value of n"},
       {"inibint 14", [] { pbint::inibint(14); },
-       "^In factorial4; n>12 too large; call dfactorial or rfactorial instead\n$"},
+       "In factorial4; n>12 too large; call dfactorial or rfactorial instead"},
       {"getgsplint l = m",
        [] {
          array<double, 1> x(bounds(3, 3)), wt(bounds(0, 1));
@@ -565,7 +561,7 @@ TEST(PbintDeathTest, Stops) {
          int lw = 0, mw = 0;
          pbint::getgsplint(3, 3, 1, q, y, x, 3.0, lw, mw, wt);
        },
-       "^In getgsplint; l>=m, the grid has no cell\n$"},
+       "In getgsplint; l>=m, the grid has no cell"},
       {"getgsplintd l > m",
        [] {
          array<double, 1> x(bounds(3, 3)), wt(bounds(0, 1)), wtd(bounds(0, 1));
@@ -574,7 +570,7 @@ TEST(PbintDeathTest, Stops) {
          int lw = 0, mw = 0;
          pbint::getgsplintd(4, 3, 1, q, y, x, 3.0, lw, mw, wt, wtd);
        },
-       "^In getgsplintd; l>=m, the grid has no cell\n$"},
+       "In getgsplintd; l>=m, the grid has no cell"},
       {"binprod b",
        [] {
          array<double, 2> xx(bounds(0, 1), bounds(1, 2));
@@ -582,24 +578,15 @@ TEST(PbintDeathTest, Stops) {
          double p = 0;
          pbint::binprod(2, eqa::view<const int, 1>(b.data(), bounds(1)), xx, p);
        },
-       "^In binprod; n<1 or an entry of b other than 0 and 1\n$"},
+       "In binprod; n<1 or an entry of b other than 0 and 1"},
       {"binprod n",
        [] {
          array<double, 2> xx(bounds(0, 1), bounds(1, 2));
          double p = 0;
          pbint::binprod(0, eqa::view<const int, 1>(nullptr, bounds(0)), xx, p);
        },
-       "^In binprod; n<1 or an entry of b other than 0 and 1\n$"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), c.regex);
-  }
+       "In binprod; n<1 or an entry of b other than 0 and 1"},
+  });
 }
 
 }  // namespace

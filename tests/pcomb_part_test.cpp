@@ -7,19 +7,21 @@
 #include <iostream>
 #include <numeric>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "pcomb.h"
-#include "pcomb_support.h"
+#include "stop_cases.h"
+#include "vector_view.h"
 
 namespace {
 
-using pcomb_support::expect_stops;
-using pcomb_support::Vec;
-using pcomb_support::view_of;
 using pkind::dpi_t;
+using test_support::console;
+using test_support::expect_stops;
+using test_support::view_of;
+using Vec = std::vector<int>;
 using wide = __int128;
 
 // p(0..nmax) by p(n) = sum_{k>=1} (-1)^(k-1) (p(n - k(3k-1)/2) + p(n - k(3k+1)/2)).
@@ -52,27 +54,6 @@ wide running_total(int n) {
 // The same as 8-byte integers, where they fit (n <= 405 and n <= 361).
 dpi_t p8(int n) { return static_cast<dpi_t>(exact_p()[static_cast<std::size_t>(n)]); }
 dpi_t total8(int n) { return static_cast<dpi_t>(running_total(n)); }
-
-// Swaps std::cin onto the given text and std::cout into a string while in scope.
-class console {
- public:
-  explicit console(const std::string& input) : in_(input) {
-    old_in_ = std::cin.rdbuf(in_.rdbuf());
-    old_out_ = std::cout.rdbuf(out_.rdbuf());
-  }
-  ~console() {
-    std::cin.clear();
-    std::cin.rdbuf(old_in_);
-    std::cout.rdbuf(old_out_);
-  }
-  std::string output() const { return out_.str(); }
-
- private:
-  std::istringstream in_;
-  std::ostringstream out_;
-  std::streambuf* old_in_ = nullptr;
-  std::streambuf* old_out_ = nullptr;
-};
 
 const std::string kWarning = " WARNING IN PARTNUMS: nn is too large; results not guaranteed!!\n";
 

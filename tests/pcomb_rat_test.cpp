@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "pcomb.h"
-#include "pcomb_support.h"
+#include "stop_cases.h"
 
 namespace {
 
 using pcomb::rat4;
 using pcomb::rat8;
-using pcomb_support::expect_stops;
 using pkind::dpi_t;
+using test_support::expect_stops;
 using wide = __int128;
 
 constexpr int imax = std::numeric_limits<int>::max(), imin = std::numeric_limits<int>::min();

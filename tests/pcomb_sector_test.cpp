@@ -8,15 +8,17 @@
 #include <set>
 #include <vector>
 
+#include "eqa_stop.h"
 #include "pcomb.h"
-#include "pcomb_support.h"
+#include "stop_cases.h"
+#include "vector_view.h"
 
 namespace {
 
-using pcomb_support::expect_stops;
-using pcomb_support::Vec;
-using pcomb_support::view_of;
 using pkind::dpi_t;
+using test_support::expect_stops;
+using test_support::view_of;
+using Vec = std::vector<int>;
 
 struct item {
   Vec iv;

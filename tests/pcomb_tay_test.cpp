@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "pcomb.h"
-#include "pcomb_support.h"
+#include "stop_cases.h"
 
 namespace {
 
-using pcomb_support::expect_stops;
+using test_support::expect_stops;
 using Series = std::vector<double>;
 
 eqa::view<double, 1> v0(Series& s) {  // s(0:n)

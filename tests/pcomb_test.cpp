@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "eqa_stop.h"
-#include "pcomb_support.h"
+#include "stop_cases.h"
+#include "vector_view.h"
 
 namespace {
 
-using pcomb_support::expect_stops;
-using pcomb_support::Vec;
-using pcomb_support::view_of;
 using pkind::dpi_t;
+using test_support::expect_stops;
+using test_support::view_of;
+using Vec = std::vector<int>;
 
 // Runs one enumeration from a fresh flag and returns the objects it produced.  `a` is the array
 // the enumerator writes; `last` receives the array after the call that ended the enumeration.

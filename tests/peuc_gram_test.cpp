@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "eqa_stop.h"
 #include "peuc.h"
+#include "stop_cases.h"
 
 namespace {
 
 using eqa::index;
+using test_support::expect_stops_last_line;
 
 // An m x n matrix on 1..m x 1..n from its rows.
 template <class T>
@@ -467,11 +468,7 @@ TEST(PeucGramTest, RowGramCompletesARankDeficientBasis) {
 // Stops
 
 TEST(PeucGramDeathTest, ArgumentsThatCannotBeComputedStop) {
-  struct Case {
-    void (*call)();
-    const char* message;
-  };
-  const Case cases[] = {
+  expect_stops_last_line({
       {[] {
          eqa::array<double, 2> b(3, 2);
          int r;
@@ -556,16 +553,7 @@ TEST(PeucGramDeathTest, ArgumentsThatCannotBeComputedStop) {
          peuc::det_i(rows_of<int>({{2000, 0, 0}, {0, 2000, 0}, {0, 0, -2000}}));
        },
        "In det; result too large for a default integer"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), std::string("(^|\n)") + c.message + "\n$");
-  }
+  });
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "eqa_stop.h"
 #include "peuc.h"
+#include "stop_cases.h"
 
 namespace {
 
 using cd = std::complex<double>;
 using V3 = std::array<double, 3>;
+using test_support::expect_stops_last_line;
 
 struct Point {
   cd z;
@@ -177,12 +178,8 @@ TEST(PeucMobiusTest, SpherePointsGoToTheNorthPoleTheXAxisAndTheSouthPole) {
 }
 
 TEST(PeucMobiusDeathTest, AnchorsThatCoincideAndDegenerateMapsStop) {
-  struct Case {
-    void (*call)();
-    const char* message;
-  };
   const char* distinct = "In setmobius; anchor points must be distinct";
-  const Case cases[] = {
+  expect_stops_last_line({
       {[] {
          set({cd(1, 2), false}, {cd(1, 2), false}, {0, false});
        },
@@ -213,16 +210,7 @@ TEST(PeucMobiusDeathTest, AnchorsThatCoincideAndDegenerateMapsStop) {
          peuc::zmobiusi(1, 2, 2, 4, 1, false, w.z, w.inf);
        },
        "In mobiusi; degenerate map with determinant zero"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), std::string("(^|\n)") + c.message + "\n$");
-  }
+  });
 }
 
 }  // namespace

@@ -9,13 +9,14 @@
 #include <complex>
 #include <vector>
 
-#include "eqa_stop.h"
+#include "stop_cases.h"
 
 namespace {
 
 using V3 = std::array<double, 3>;
 using C3 = std::array<std::complex<double>, 3>;
 using cd = std::complex<double>;
+using test_support::expect_stops;
 
 // A 1-d array on lo..lo+n-1 holding the given values.
 template <class T>
@@ -256,11 +257,7 @@ TEST(PeucTest, IntegerIdentity) {
 }
 
 TEST(PeucDeathTest, ShapesAndIntegerOverflowsThatCannotBeComputedStop) {
-  struct Case {
-    void (*call)();
-    const char* message;
-  };
-  const Case cases[] = {
+  expect_stops({
       {[] { peuc::diagnn_d(eqa::array<double, 2>(3, 2)); }, "In diag; fewer columns than rows"},
       {[] { peuc::trace_i(eqa::array<int, 2>(2, 1)); }, "In trace; fewer columns than rows"},
       {[] { peuc::axial33_d(eqa::array<double, 2>(2, 3)); }, "In axial; matrix is not 3 by 3"},
@@ -273,16 +270,7 @@ TEST(PeucDeathTest, ShapesAndIntegerOverflowsThatCannotBeComputedStop) {
          peuc::trace_i(peuc::diagn_i(vec<int>({INT_MAX, 1})));
        },
        "In trace; integer overflow"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(
-        {
-          eqa::clear_fp_flags();
-          c.call();
-        },
-        testing::ExitedWithCode(1), std::string("^") + c.message + "\n$");
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,10 +18,12 @@
 #include "eqa_stop.h"
 #include "fft23457bd.h"
 #include "pietc.h"
+#include "stop_cases.h"
 
 namespace {
 
 using cld = std::complex<long double>;
+using test_support::last_line;
 
 bool accepted(int n) {
   for (const int p : {2, 3, 5, 7, 11, 13})
@@ -706,8 +708,6 @@ TEST(PfftTest, AnalysisOfCircleSamplesGivesScaledCoefficients) {
 
 constexpr char kBadPeriod[] = "prime factors of fft period are not only 2, 3, 5, 7, 11, 13";
 constexpr char kZeroPeriod[] = "prime factors are not only 2, 3, 5, 7, 11, 13";
-
-std::string last_line(const char* msg) { return std::string("(^|\n)") + msg + "\n$"; }
 
 TEST(PfftDeathTest, RefusedPeriodsStopWithTheirMessages) {
   // Arrays long enough for the positive periods; none for the others, which must be refused

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "eqa_stop.h"
+#include "stop_cases.h"
 
 // Counts the global allocations, so that a test can show that the small inverses use none.
 // (GCC cannot see that these replacements pair malloc with free.)
@@ -979,19 +980,11 @@ TYPED_TEST(PmatRealTest, RandomTriangularInversesTimesTheMatrixAreTheIdentity) {
 // ---------------------------------------------------------------------------------------------
 // Stops
 
+using test_support::expect_stops_last_line;
 using testing::ExitedWithCode;
 
-// Standard error ends with the message; warning lines of raised flags may come before it.
-testing::Matcher<const std::string&> LastLineIs(const std::string& message) {
-  return testing::AnyOf(testing::Eq(message + "\n"), testing::EndsWith("\n" + message + "\n"));
-}
-
 TEST(PmatDeathTest, ArgumentErrorsStopEvenInFlagVariants) {
-  struct Case {
-    std::function<void()> call;
-    const char* message;
-  };
-  const Case cases[] = {
+  expect_stops_last_line({
       {[] { auto a = matrix<float>({{1, 0, 0}, {0, 1, 0}}); bool ff; pmat::sinvmtf(a, ff); },
        "In sinvmtf; matrix passed to sinvmtf is not square"},
       {[] { auto a = matrix<double>({{1, 0, 0}, {0, 1, 0}}); bool ff; pmat::dinvmtf(a, ff); },
@@ -1014,20 +1007,12 @@ TEST(PmatDeathTest, ArgumentErrorsStopEvenInFlagVariants) {
       {[] { eqa::array<double, 1> u(3), v(2); pmat::dswpvv(u, v); }, "In dswpvv; vectors of different lengths"},
       {[] { eqa::array<float, 1> u(2), v(3); pmat::sswpvv(u, v); }, "In sswpvv; vectors of different lengths"},
       {[] { eqa::array<cdouble, 1> u(0), v(1); pmat::cswpvv(u, v); }, "In cswpvv; vectors of different lengths"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(c.call(), ExitedWithCode(1), LastLineIs(c.message));
-  }
+  });
 }
 
 TEST(PmatDeathTest, PlainRoutinesStopOnFailure) {
   const rows_t tie = {{1, 2}, {2, 4}};
-  struct Case {
-    std::function<void()> call;
-    const char* message;
-  };
-  const Case cases[] = {
+  expect_stops_last_line({
       {[&] { auto a = matrix<float>(tie); pmat::inv(a.v()); }, "In sinvmt; Unable to invert matrix"},
       {[&] { auto a = matrix<double>(tie); pmat::inv(a.v()); }, "In dinvmt; Unable to invert matrix"},
       {[&] { auto a = matrix<cdouble>(tie); pmat::inv(a.v()); }, "In cinvmt; Unable to invert matrix"},
@@ -1037,11 +1022,7 @@ TEST(PmatDeathTest, PlainRoutinesStopOnFailure) {
        "In dldum; matrix singular, unable to continue"},
       {[&] { auto a = matrix<cdouble>(tie); eqa::array<int, 1> p(2); cdouble d; pmat::ldum(a, p, d); },
        "In cldum; matrix singular, unable to continue"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(c.call(), ExitedWithCode(1), LastLineIs(c.message));
-  }
+  });
 }
 
 TEST(PmatDeathTest, MainRoadFailureReadsInnermostFirstThenStops) {
@@ -1063,12 +1044,8 @@ TEST(PmatDeathTest, MainRoadFailureReadsInnermostFirstThenStops) {
 TEST(PmatDeathTest, SolvesAndFactorisationsStop) {
   const rows_t tie = {{1, 2}, {2, 4}};
   const rows_t indefinite = {{1, 2}, {2, 1}}, swap = {{0, 1}, {1, 0}};
-  struct Case {
-    std::function<void()> call;
-    const char* message;
-  };
   // clang-format off
-  const Case cases[] = {
+  expect_stops_last_line({
       // Argument errors, flag or no flag; a not square is found before b is looked at.
       {[] { auto a = matrix<float>({{1, 0}, {0, 1}, {1, 1}}); eqa::array<float, 2> b(2, 1); bool ff;
             pmat::slinmmtf(a, b, ff); },
@@ -1123,28 +1100,20 @@ TEST(PmatDeathTest, SolvesAndFactorisationsStop) {
       {[&] { eqa::array<double, 2> b(2, 2); eqa::array<double, 1> d(2);
             pmat::ldlm(matrix<double>(swap), b.v(), d.v()); },
        "In dldlm; matrix singular, unable to continue"},
-  };
+  });
   // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(c.call(), ExitedWithCode(1), LastLineIs(c.message));
-  }
 }
 
 TEST(PmatDeathTest, SizeChecksStopBeforeAnyAccess) {
   // Sizes that would make the substitutions, the factorisations and the triangular inverses read
   // or write outside their arrays.
-  struct Case {
-    std::function<void()> call;
-    const char* message;
-  };
   const auto pivots = [](std::vector<int> p) {
     eqa::array<int, 1> ipiv(static_cast<eqa::index>(p.size()));
     for (eqa::index i = 1; i <= ipiv.extent(1); ++i) ipiv(i) = p[static_cast<std::size_t>(i - 1)];
     return ipiv;
   };
   // clang-format off
-  const Case cases[] = {
+  expect_stops_last_line({
       {[&] { eqa::array<float, 2> a(2, 3), b(2, 1); pmat::sudlmm(a, b, pivots({1, 2})); },
        "In sudlmm; matrix is not square"},
       {[&] { eqa::array<double, 2> a(2, 2), b(3, 1); pmat::udlmm(a, b.v(), pivots({1, 2})); },
@@ -1175,12 +1144,8 @@ TEST(PmatDeathTest, SizeChecksStopBeforeAnyAccess) {
       {[] { eqa::array<double, 2> a(3, 2); pmat::dinvl(a); }, "In dinvl; matrix is not square"},
       {[] { eqa::array<float, 2> a(1, 2); pmat::sinvu(a); }, "In sinvu; matrix is not square"},
       {[] { eqa::array<double, 2> a(3, 2); pmat::invu(a.v()); }, "In dinvu; matrix is not square"},
-  };
+  });
   // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(c.call(), ExitedWithCode(1), LastLineIs(c.message));
-  }
 }
 
 TEST(PmatDeathTest, ChainsWriteInnermostFirstThenStop) {
