@@ -1,6 +1,7 @@
 // Euclidean and spherical geometry: vector and small-matrix products, the stereographic
 // projection between the unit sphere and the extended complex plane, Moebius maps, Gram-Schmidt
-// bases with ranks and determinants, row elimination, and signed spherical triangle areas.
+// bases with ranks and determinants, row elimination, signed spherical triangle areas, and the
+// logarithmic least-squares row and column scaling of a matrix.
 //
 // Conventions of the whole module:
 // - Element types are marked by a suffix: _s computes in float, _d in double, _i in int.
