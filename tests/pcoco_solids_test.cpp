@@ -180,6 +180,11 @@ const Solid solids[] = {
 
 void PrintTo(const Solid& s, std::ostream* os) { *os << s.name; }
 
+const Solid& by_prefix(const std::string& prefix) {
+  return *std::find_if(std::begin(solids), std::end(solids),
+                       [&](const Solid& r) { return r.prefix == prefix; });
+}
+
 // A measured figure, kept in the test report (--gtest_output=xml).
 void record(const std::string& key, double value) {
   std::ostringstream os;
@@ -659,10 +664,9 @@ TEST(PcocoDihedra, FaceCentreGoesExactlyToTheEquator) {
   eqa::array<double, 1> co1{eqa::bounds(m55)}, co2{eqa::bounds(m55)};
   vec xc{};
   cvec xcd{};
-  for (const char* name : {"square_dihedron", "hexagonal_dihedron", "triangular_dihedron"}) {
-    SCOPED_TRACE(name);
-    const Solid& s = *std::find_if(std::begin(solids), std::end(solids),
-                                   [&](const Solid& r) { return std::string(r.name) == name; });
+  for (const char* prefix : {"sh", "hh", "dh"}) {
+    const Solid& s = by_prefix(prefix);
+    SCOPED_TRACE(s.name);
     s.setup(m55, co1, co2);
     s.map0(m55, co1, co2, s.ca, xc);
     EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
@@ -698,8 +702,7 @@ TEST(PcocoTriangularSolids, DocumentedImagesOfTheCorners) {
   eqa::array<double, 1> co1{eqa::bounds(m55)}, co2{eqa::bounds(m55)};
   std::string ready;
   for (const Case& c : cases) {
-    const Solid& s = *std::find_if(std::begin(solids), std::end(solids),
-                                   [&](const Solid& r) { return std::string(r.prefix) == c.prefix; });
+    const Solid& s = by_prefix(c.prefix);
     SCOPED_TRACE(std::string(s.name) + " at (" + std::to_string(c.z.real()) + ", " +
                  std::to_string(c.z.imag()) + ")");
     if (ready != c.prefix) s.setup(m55, co1, co2);
