@@ -51,6 +51,7 @@ struct Solid {
   int f, v, v0, faces;
   cd ca;
   std::array<double, 9> tco1, tco2;  // the starting tables as documented, widened
+  double sc = 1.0;                   // scale of the vertex series' coordinate
 };
 
 const Solid solids[] = {
@@ -124,9 +125,65 @@ const Solid solids[] = {
      {0.24367348849773407, -0.10496428608894348, 0.0043922364711761475, -0.0011351944413036108,
       -0.0009274554904550314, -0.0005266686785034835, -0.0003582486242521554, -0.00025447786902077496,
       -0.00018818266107700765}},
+    {"tetrahedron",
+     "th",
+     pcoco::set_thco2,
+     pcoco::thztoc0,
+     pcoco::thztoc0_d,
+     pcoco::thztoc,
+     pcoco::thztoc_d,
+     3,
+     3,
+     6,
+     4,
+     {0.5, 0.2886751345948129},
+     {9.068914413452148, -12.462031364440918, 10.97735595703125, -7.921574592590332, 5.10027551651001,
+      -3.0496573448181152, 1.7312933206558228, -0.9458001852035522, 0.5016118884086609},
+     {0.9746939539909363, -1.0076571702957153, 0.5456708073616028, -0.2108345478773117, 0.06603031605482101,
+      -0.017913565039634705, 0.004377374425530434, -0.000987828942015767, 0.00020938596571795642}},
+    {"icosahedron",
+     "ih",
+     pcoco::set_ihco2,
+     pcoco::ihztoc0,
+     pcoco::ihztoc0_d,
+     pcoco::ihztoc,
+     pcoco::ihztoc_d,
+     3,
+     5,
+     6,
+     20,
+     {0.5, 0.2886751345948129},
+     {0.11875353753566742, -0.02216091752052307, -0.002673752373084426, -0.0011558388359844685,
+      -0.0006346935988403857, -0.0003969422832597047, -0.0002701473131310195, -0.0001949235884239897,
+      -0.00014681123138871044},
+     {0.04931604489684105, -0.007477634120732546, -0.0014165258035063744, -0.0005340151255950332,
+      -0.0002925461740233004, -0.0001817895972635597, -0.00012337011867202818, -8.884961425792426e-05,
+      -6.683174433419481e-05}},
+    {"triangular_dihedron",
+     "dh",
+     pcoco::set_dhco2,
+     pcoco::dhztoc0,
+     pcoco::dhztoc0_d,
+     pcoco::dhztoc,
+     pcoco::dhztoc_d,
+     3,
+     2,
+     6,
+     2,
+     {0.5, 0.2886751345948129},
+     {9.619036674499512, -17.623973846435547, 25.770381927490234, -33.90780258178711, 42.04570007324219,
+      -50.18357849121094, 58.32145309448242, -66.45933532714844, 74.59720611572266},
+     {5.513701438903809, -15.20045280456543, 29.93241310119629, -49.51152038574219, 73.99776458740234,
+      -103.37877655029297, 137.65707397460938, -176.8321990966797, 220.90423583984375},
+     1.1547005383792517},
 };
 
 void PrintTo(const Solid& s, std::ostream* os) { *os << s.name; }
+
+const Solid& by_prefix(const std::string& prefix) {
+  return *std::find_if(std::begin(solids), std::end(solids),
+                       [&](const Solid& r) { return r.prefix == prefix; });
+}
 
 // A measured figure, kept in the test report (--gtest_output=xml).
 void record(const std::string& key, double value) {
@@ -180,7 +237,7 @@ cd triangle_point(const Solid& s, double u, double t) { return u * (0.5 + t * (s
 
 // The maps' choice of series, to within rounding: the face-centre series serves a point farther
 // from vertex 0, in units of the edge, than from the centre, in units of the centre-vertex distance.
-bool face_branch(const Solid& s, cd z) { return std::abs(z) > std::abs(z - s.ca) / std::abs(s.ca); }
+bool face_branch(const Solid& s, cd z) { return std::abs(s.sc * z) > std::abs(z - s.ca) / std::abs(s.ca); }
 
 // ---- the fixture -----------------------------------------------------------------------------
 
@@ -265,11 +322,14 @@ TEST_P(PcocoSolid, CornersOfTheFundamentalTriangle) {
   EXPECT_EQ(map0_d(0.0, xcd), g.pole);
   for (const cd& c : xcd) EXPECT_EQ(c, cd(0.0, 0.0));
 
+  // The vertex series is real on edge [0, 1]; where the face series serves the midpoint (the
+  // triangular dihedron's), its azimuth is 0 to the accuracy of the fit.
+  const double azimuth_tol = face_branch(s, 0.5) ? 1e-14 : 1e-16;
   double worst = 0.0;
   for (const bool d : {false, true}) {
     SCOPED_TRACE(d ? "derivative map" : "value map");
     const vec mid = d ? map0_d(0.5, xcd) : map0(0.5);
-    EXPECT_LT(std::abs(mid[1]), 1e-16);  // on edge [0, 1]: azimuth 0
+    EXPECT_LT(std::abs(mid[1]), azimuth_tol);  // on edge [0, 1]: azimuth 0
     EXPECT_LT(dist(mid, g.midpoint), 1e-13);
     const vec centre = d ? map0_d(s.ca, xcd) : map0(s.ca);
     EXPECT_LT(dist(centre, g.centre), 1e-15);  // the face series gives the exact frame rotation there
@@ -450,7 +510,9 @@ TEST_P(PcocoSolid, SeriesAgreeWhereTheTriangleMapSwitches) {
 
 TEST_P(PcocoSolid, SidesWithinTheToleranceContinueTheInside) {
   // Just outside a side where a series argument is negative real (by less than the range checks'
-  // tolerance), the principal root falls onto the mirror image; the maps turn it back.
+  // tolerance), the principal root falls onto the mirror image; the maps turn it back.  Near
+  // vertex 0 the derivative goes as z^(v0/v - 1), so between the two points, 1.05e-9 apart, it
+  // changes by up to (v0/v)*1.05e-9/|z| relative to itself.
   const cd ray = std::polar(1.0, pi / s.v0);
   cvec a{}, b{};
   for (int j = 1; j < 40; ++j) {
@@ -462,7 +524,8 @@ TEST_P(PcocoSolid, SidesWithinTheToleranceContinueTheInside) {
       const cd out = along[l] + 5e-11 * outward[l], in = along[l] - 1e-9 * outward[l];
       EXPECT_LT(dist(map0(out), map0(in)), 1e-8) << "side " << l;
       EXPECT_LT(dist(map0_d(out, a), map0_d(in, b)), 1e-8) << "side " << l;
-      for (int i = 0; i < 3; ++i) EXPECT_LT(std::abs(a[i] - b[i]), 1e-7 * norm(b)) << "side " << l;
+      const double tol = 1e-7 + static_cast<double>(s.v0) / s.v * 1.05e-9 / std::abs(along[l]);
+      for (int i = 0; i < 3; ++i) EXPECT_LT(std::abs(a[i] - b[i]), tol * norm(b)) << "side " << l;
     }
   }
 }
@@ -601,16 +664,56 @@ TEST(PcocoDihedra, FaceCentreGoesExactlyToTheEquator) {
   eqa::array<double, 1> co1{eqa::bounds(m55)}, co2{eqa::bounds(m55)};
   vec xc{};
   cvec xcd{};
-  pcoco::set_shco2(m55, co1, co2);
-  pcoco::shztoc0(m55, co1, co2, cd(0.5, 0.5), xc);
-  EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
-  pcoco::shztoc0_d(m55, co1, co2, cd(0.5, 0.5), xc, xcd);
-  EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
-  pcoco::set_hhco2(m55, co1, co2);
-  pcoco::hhztoc0(m55, co1, co2, cd(0.5, 0.8660254037844386), xc);
-  EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
-  pcoco::hhztoc0_d(m55, co1, co2, cd(0.5, 0.8660254037844386), xc, xcd);
-  EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
+  for (const char* prefix : {"sh", "hh", "dh"}) {
+    const Solid& s = by_prefix(prefix);
+    SCOPED_TRACE(s.name);
+    s.setup(m55, co1, co2);
+    s.map0(m55, co1, co2, s.ca, xc);
+    EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
+    s.map0_d(m55, co1, co2, s.ca, xc, xcd);
+    EXPECT_EQ(xc, (vec{0.0, 1.0, 0.0}));
+  }
+}
+
+TEST(PcocoTriangularSolids, DocumentedImagesOfTheCorners) {
+  // The images that the descriptions of the solids give, independent of the fixture's spherical
+  // trigonometry: the tetrahedron's face centre, (sqrt2/3, sqrt6/3, 1/3), is the antipode of the
+  // fourth vertex, which lies 109.4712 deg (acos(-1/3)) from vertex 0 at azimuth 240 deg; the
+  // icosahedron's edge midpoint
+  // lies at polar angle 31.717474411461005 deg and its face centre has z = 0.7946544722917661; the
+  // triangular dihedron's edge midpoint lies on the equator of the face, at W = 1/sqrt3 (60 deg).
+  const double deg = pi / 180.0;
+  struct Case {
+    const char* prefix;
+    cd z;
+    vec want;
+    double tol;
+  };
+  const cd ca{0.5, 0.2886751345948129};
+  const vec fourth = polar(std::acos(-1.0 / 3.0), 240.0 * deg);
+  const Case cases[] = {
+      {"th", ca, {-fourth[0], -fourth[1], -fourth[2]}, 1e-15},
+      {"th", 0.5, polar(54.73561031724535 * deg, 0.0), 1e-13},
+      {"ih", 0.5, polar(31.717474411461005 * deg, 0.0), 1e-13},
+      {"ih", ca, polar(37.37736814064969 * deg, 36.0 * deg), 1e-15},
+      {"dh", 0.5, polar(60.0 * deg, 0.0), 1e-13},
+      {"dh", ca, {0.0, 1.0, 0.0}, 0.0},
+  };
+  eqa::array<double, 1> co1{eqa::bounds(m55)}, co2{eqa::bounds(m55)};
+  std::string ready;
+  for (const Case& c : cases) {
+    const Solid& s = by_prefix(c.prefix);
+    SCOPED_TRACE(std::string(s.name) + " at (" + std::to_string(c.z.real()) + ", " +
+                 std::to_string(c.z.imag()) + ")");
+    if (ready != c.prefix) s.setup(m55, co1, co2);
+    ready = c.prefix;
+    vec xc{};
+    s.map0(m55, co1, co2, c.z, xc);
+    EXPECT_LE(dist(xc, c.want), c.tol);
+    if (std::string(c.prefix) == "ih" && c.z == ca) {
+      EXPECT_NEAR(xc[2], 0.7946544722917661, 2e-16);
+    }
+  }
 }
 
 TEST(PcocoOctahedron, OneSeriesSetUpGivesTheVertexSeriesOfTheTwoSeriesSetUp) {
@@ -694,6 +797,9 @@ struct TriangleMaps {
 const TriangleMaps sh{"shztoc0", pcoco::shztoc0, pcoco::shztoc0_d};
 const TriangleMaps hh{"hhztoc0", pcoco::hhztoc0, pcoco::hhztoc0_d};
 const TriangleMaps oh{"ohztoc0", pcoco::ohztoc0, pcoco::ohztoc0_d};
+const TriangleMaps th{"thztoc0", pcoco::thztoc0, pcoco::thztoc0_d};
+const TriangleMaps ih{"ihztoc0", pcoco::ihztoc0, pcoco::ihztoc0_d};
+const TriangleMaps dh{"dhztoc0", pcoco::dhztoc0, pcoco::dhztoc0_d};
 
 TEST(PcocoSolidMap, PointsWithinTheToleranceAreMapped) {
   struct Case {
@@ -713,6 +819,15 @@ TEST(PcocoSolidMap, PointsWithinTheToleranceAreMapped) {
       {oh, {0.5000000001, 0.0}},
       {oh, {0.3, -1e-10}},
       {oh, {0.4, 0.4 / r3 + 5e-11}},  // y > |z|/2 by 3.75e-11
+      {th, {0.5000000001, 0.0}},
+      {th, {0.4, 0.4 / r3 + 5e-11}},
+      {th, {0.3, -1e-10}},
+      {ih, {0.5000000001, 0.0}},
+      {ih, {0.4, 0.4 / r3 + 5e-11}},
+      {ih, {0.3, -1e-10}},
+      {dh, {0.5000000001, 0.0}},
+      {dh, {0.4, 0.4 / r3 + 5e-11}},
+      {dh, {0.3, -1e-10}},
   };
   eqa::array<double, 1> co{eqa::bounds(m55)};
   co.fill(0.1);
@@ -752,6 +867,23 @@ TEST(PcocoDeathTest, PointsOutsideTheFundamentalTriangleStopWithTheSolidsMessage
       {oh, {0.4, 0.4 / r3 + 2e-10}, "y>|z|/2; Outside fundamental region"},
       {oh, {0.3, -0.001}, "y<0;  Outside fundamental region"},
       {oh, {0.3, -1.1e-10}, "y<0;  Outside fundamental region"},
+      {th, {0.6, 0.0}, "x>1/2; Outside fundamental region"},
+      {th, {0.6, 0.5}, "x>1/2; Outside fundamental region"},
+      {th, {0.50000000011, 0.0}, "x>1/2; Outside fundamental region"},
+      {th, {0.3, 0.2}, "y>|z|/2; Outside fundamental region"},
+      {th, {0.3, -0.001}, "y<0;  Outside fundamental region"},
+      {th, {0.3, -1.1e-10}, "y<0;  Outside fundamental region"},
+      {ih, {0.6, 0.0}, "x>1/2; Outside fundamental region"},
+      {ih, {0.50000000011, 0.0}, "x>1/2; Outside fundamental region"},
+      {ih, {0.3, 0.2}, "y>|z|/2; Outside fundamental region"},
+      {ih, {0.4, 0.4 / r3 + 2e-10}, "y>|z|/2; Outside fundamental region"},
+      {ih, {0.3, -1.1e-10}, "y<0;  Outside fundamental region"},
+      {dh, {0.6, 0.0}, "x>1/2; Outside fundamental region"},
+      {dh, {0.50000000011, 0.0}, "x>1/2; Outside fundamental region"},
+      {dh, {0.3, 0.2}, "y>|z|/2; Outside fundamental region"},
+      {dh, {0.4, 0.4 / r3 + 2e-10}, "y>|z|/2; Outside fundamental region"},
+      {dh, {0.3, -0.001}, "y<0;  Outside fundamental region"},
+      {dh, {0.3, -1.1e-10}, "y<0;  Outside fundamental region"},
   };
   eqa::array<double, 1> co{eqa::bounds(m55)};
   for (const Case& c : cases) {

@@ -141,4 +141,65 @@ void ohztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co
 void ohztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
 
+// ---------------------------------------------------------------------------------------------
+// Tetrahedron: triangular faces, three at each vertex; the face and its fundamental triangle are
+// the octahedron's.  In the vertex-up frame the edge midpoint lies at azimuth 0 and polar angle
+// 54.7356 deg, vertex 1 at polar angle 109.4712 deg, the face centre at azimuth 60 deg and polar
+// angle 70.5288 deg (the point (sqrt2/3, sqrt6/3, 1/3), the antipode of the fourth vertex); in the
+// face-up frame the vertices lie at polar angle 70.5288 deg and azimuths 210, 330 and 90 deg.
+
+// Both series from their starting values by 40 sweeps.  Stops unless 1 <= m <= 239.
+void set_thco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// As ohztoc0, ohztoc0_d, ohztoc and ohztoc_d, with the octahedron's range checks and messages.
+void thztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+             std::array<double, 3>& xc);
+void thztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+void thztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
+void thztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+
+// ---------------------------------------------------------------------------------------------
+// Icosahedron: triangular faces, five at each vertex; the face and its fundamental triangle are
+// the octahedron's.  In the vertex-up frame the edge midpoint lies at azimuth 0 and polar angle
+// 31.7175 deg, vertex 1 at polar angle 63.4349 deg, the face centre at azimuth 36 deg and polar
+// angle 37.3774 deg; in the face-up frame the vertices lie at polar angle 37.3774 deg and azimuths
+// 210, 330 and 90 deg.
+
+// Both series from their starting values by 40 sweeps.  Stops unless 1 <= m <= 239.
+void set_ihco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// As ohztoc0, ohztoc0_d, ohztoc and ohztoc_d, with the octahedron's range checks and messages.
+void ihztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+             std::array<double, 3>& xc);
+void ihztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+void ihztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
+void ihztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+
+// ---------------------------------------------------------------------------------------------
+// Triangular dihedron: two equilateral triangles joined along their rims, each covering a
+// hemisphere; two faces at each vertex.  The face and its fundamental triangle are the
+// octahedron's; the vertex series takes the scaled coordinate (2/sqrt3)*z.  In the vertex-up frame
+// the edge midpoint lies at azimuth 0 and polar angle 60 deg, vertex 1 at polar angle 120 deg, the
+// face centre on the equator at azimuth 90 deg (W = i); in the face-up frame the vertices lie on
+// the equator at azimuths 210, 330 and 90 deg.
+
+// Both series from their starting values by 400 sweeps.  Stops unless 1 <= m <= 239.
+void set_dhco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
+
+// As ohztoc0, ohztoc0_d, ohztoc and ohztoc_d, with the octahedron's range checks and messages.
+void dhztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+             std::array<double, 3>& xc);
+void dhztoc0_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+               std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+void dhztoc(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+            std::array<double, 3>& xc);
+void dhztoc_d(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z,
+              std::array<double, 3>& xc, std::array<std::complex<double>, 3>& xcd);
+
 }  // namespace pcoco
