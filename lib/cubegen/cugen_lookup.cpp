@@ -52,13 +52,16 @@ void rotate(eqa::view<const double, 2> m, vec3& xc, jac32& xcd) {
   }
 }
 
-// The exponent e of the power of two that brings the largest component of v into [0.5, 1):
-// v*2^-e has a sum of squares that neither overflows nor underflows, and wherever the plain sum
-// of squares is safe the scaling is exact, so what is computed from it is bit for bit what the
+// Lengths are taken of v scaled by 2^-e, e = length_scale(v): 0 while the largest component lies
+// in [2^-500, 2^500], where the plain sum of squares is safe; otherwise the exponent that brings
+// the largest component into [0.5, 1), so that no square overflows or underflows.  The scaling is
+// exact wherever the plain sum is safe, so what is computed from it is bit for bit what the
 // unscaled v would give.
 int length_scale(const vec3& v) {
+  const double big = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+  if (big >= 0x1p-500 && big <= 0x1p500) return 0;
   int e = 0;
-  std::frexp(std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}), &e);
+  std::frexp(big, &e);
   return e;
 }
 
@@ -184,9 +187,10 @@ void lookup(const std::array<double, 2>& xm, vec3& xc, jac32& xcd, int ipan) {
   // the vertex zone, up to |xca| = sqrt(1 + R^2), about 1.018, inside it; the length is taken
   // after a scaling by a power of two, as in xctoxm).  The factor 0.5 turns face into panel
   // coordinates.
-  const int e = length_scale(xc);
-  for (double& c : xc) c = std::ldexp(c, -e);
-  for (double& c : xcd) c = std::ldexp(c, -e);
+  if (const int e = length_scale(xc); e != 0) {
+    for (double& c : xc) c = std::ldexp(c, -e);
+    for (double& c : xcd) c = std::ldexp(c, -e);
+  }
   const double len = std::sqrt(xc[0] * xc[0] + xc[1] * xc[1] + xc[2] * xc[2]);
   for (double& c : xc) c = c / len;
   for (std::size_t k = 0; k < 2; ++k) {
