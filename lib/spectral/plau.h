@@ -145,7 +145,7 @@ void lausuf(int lco, int nco, rview arr, dpc z, int& lb);
 // ---- Reversion and products of power series without constant term -------------------------
 // z(1:m) such that t = sum_{i=1..m} z(i) w(t)^i to order m, for w(t) = sum_{k=1..m} w(k) t^k.
 // Does nothing when m <= 0; stops with "In cinvrt; w(1) must not be zero" when w(1) = 0.
-// z must not share storage with w.
+// z may be the same array as w: w is copied before z is written.
 void dcinvrt(int m, rview w, eqa::view<double, 1> z);
 // c(1:m), the product a b truncated after order m: c(n) = sum_{i+k=n} a(i) b(k), c(1) = 0.
 // c may be the same array as a or b.  Does nothing when m <= 0.
