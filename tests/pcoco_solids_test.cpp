@@ -828,6 +828,12 @@ TEST(PcocoSolidMap, PointsWithinTheToleranceAreMapped) {
       {dh, {0.5000000001, 0.0}},
       {dh, {0.4, 0.4 / r3 + 5e-11}},
       {dh, {0.3, -1e-10}},
+      // Beyond vertex 0 (x < 0) by at most eps.
+      {oh, {-1e-10, 0.0}},
+      {oh, {-1e-10, 1e-10}},
+      {th, {-1e-10, 0.0}},
+      {ih, {-1e-10, 0.0}},
+      {dh, {-1e-10, 0.0}},
   };
   eqa::array<double, 1> co{eqa::bounds(m55)};
   co.fill(0.1);
@@ -884,6 +890,20 @@ TEST(PcocoDeathTest, PointsOutsideTheFundamentalTriangleStopWithTheSolidsMessage
       {dh, {0.4, 0.4 / r3 + 2e-10}, "y>|z|/2; Outside fundamental region"},
       {dh, {0.3, -0.001}, "y<0;  Outside fundamental region"},
       {dh, {0.3, -1.1e-10}, "y<0;  Outside fundamental region"},
+      // Arguments from 150 to 180 deg, where y <= |z|/2 holds: the mirror image of (0.3, 0.1), the
+      // south pole's neighbourhood, a NaN image; the same check with its tolerance.  Below the
+      // axis the third check's message stands.
+      {oh, {-0.3, 0.1}, "y>|z|/2; Outside fundamental region"},
+      {oh, {-2.0, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {oh, {-1000.0, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {oh, {-1.1e-10, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {oh, {-0.3, -0.1}, "y<0;  Outside fundamental region"},
+      {th, {-0.3, 0.1}, "y>|z|/2; Outside fundamental region"},
+      {th, {-1.1e-10, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {ih, {-2.0, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {ih, {-1.1e-10, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {dh, {-1000.0, 0.0}, "y>|z|/2; Outside fundamental region"},
+      {dh, {-1.1e-10, 0.0}, "y>|z|/2; Outside fundamental region"},
   };
   eqa::array<double, 1> co{eqa::bounds(m55)};
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -69,6 +70,10 @@ TEST(PcombSectorTest, OrderMultiplicitiesAndCounts) {
   int count = 0;
   pcomb::count_sectorvector(3, 3, count);
   EXPECT_EQ(count, 6);
+  pcomb::count_sectorvector(0, 2, count);  // binom(0, -1)
+  EXPECT_EQ(count, 0);
+  pcomb::count_sectorvector(2, 0, count);  // binom(0, 1)
+  EXPECT_EQ(count, 0);
   // The weight without the multiplicity: the node weights over s^3, recomputed here.
   const auto node = [](int j) { return std::tan((j - 0.5) * (std::numbers::pi / 2) / 3 * 0.5); };
   const auto weight = [](int j) {
@@ -258,6 +263,11 @@ TEST(PcombDeathTest, SectorStops) {
         b(eqa::bounds{1, rows}, eqa::bounds{1, bcols});
     pcomb::sectormixers(m, nperm, nbin, p, b);
   };
+  const auto count = [](int m, int n) {
+    int c;
+    pcomb::count_sectorvector(m, n, c);
+  };
+  const int imin = std::numeric_limits<int>::min();
   expect_stops({
       {"m=11", [&] { mixers(11, 39916800, 2048, 11, 1, 1); },
        "in sectormixers; m is outside the reasonable range"},
@@ -291,12 +301,15 @@ TEST(PcombDeathTest, SectorStops) {
          later(2, 1, Vec{1});
        },
        "In next_sectorvector; no enumeration in progress"},
-      {"count",
-       [] {
-         int c;
-         pcomb::count_sectorvector(3, 2147483647, c);
-       },
-       "In count_sectorvector; numbers are becoming too large"},
+      {"count", [&] { count(3, 2147483647); }, "In count_sectorvector; numbers are becoming too large"},
+      // binomial4's refusal of m - 1 below -1 or of n + m - 2 below 0, also where these lie
+      // outside the 4-byte range (wrapped, they would give the counts 1, 0 and 1 for n = 1, n = 0
+      // and n = INT_MIN).
+      {"count m=INT_MIN", [&] { count(imin, 5); }, "In binomial4; invalid n or m"},
+      {"count m=INT_MIN n=1", [&] { count(imin, 1); }, "In binomial4; invalid n or m"},
+      {"count m=INT_MIN n=0", [&] { count(imin, 0); }, "In binomial4; invalid n or m"},
+      {"count m=INT_MIN n=INT_MAX", [&] { count(imin, 2147483647); }, "In binomial4; invalid n or m"},
+      {"count n=INT_MIN", [&] { count(1, imin); }, "In binomial4; invalid n or m"},
   });
 }
 

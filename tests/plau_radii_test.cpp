@@ -78,6 +78,7 @@ struct radii_case {
   int lco;
   double eps;
   std::vector<double> aco;
+  std::vector<double> want = {};  // the table from mpmath, where given
 };
 
 std::vector<radii_case> radii_cases() {
@@ -105,6 +106,14 @@ std::vector<radii_case> radii_cases() {
     cs.push_back(c);
   }
   cs.push_back({"all coefficients zero", -2, 0.1, std::vector<double>(9, 0.0)});
+  // At arr(3) the largest kept term is that of power 3 itself, rho^3 against 1e-2 rho^2.  The
+  // same 8 halvings on the direct ratio in mpmath (50 digits) give the table below; without the
+  // term of power j in the largest kept term, arr(3) would be 0.010464845788833831.
+  cs.push_back({"largest kept term of the degree truncated after",
+                1,
+                1e-3,
+                {1e-4, 1e-2, 1, 1e-3, 1e-5},
+                {1.0366329284376981e-10, 1.0714410013680865e-7, 0.98232368341022556, 100, 100}});
   return cs;
 }
 
@@ -129,6 +138,9 @@ TEST(PlauRadii, TableMatchesTheBisectionOnTheDirectTailSum) {
     for (int j = c.lco; j <= nco; ++j) {
       SCOPED_TRACE(j);
       EXPECT_NEAR(arr(j), static_cast<double>(ref[j - c.lco]), 1e-12 * arr(j));
+      if (!c.want.empty()) {
+        EXPECT_NEAR(arr(j), c.want[j - c.lco], 1e-12 * c.want[j - c.lco]);
+      }
       // Above eps^8, at most the cap 10^2.
       EXPECT_GT(arr(j), std::pow(10.0, 2 * leps4));
       EXPECT_LE(arr(j), 100.0);

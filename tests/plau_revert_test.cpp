@@ -1,7 +1,7 @@
 // Truncated products and reversion of power series without constant term: the documented
 // examples, products against the direct sum (also into an input array), the reversion of
-// exp(t) - 1 against log(1 + t), compositions of random series with their reversions, and the
-// stop.
+// exp(t) - 1 against log(1 + t), compositions of random series with their reversions (also in
+// place), and the stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +130,12 @@ TEST(PlauRevert, ReversionExamples) {
       {"-t", {-1}, {-1}},
       // t / (1 - t) = t + t^2 + ... reverts to t / (1 + t).
       {"t / (1 - t)", {1, 1, 1, 1, 1, 1}, {1, -1, 1, -1, 1, -1}},
+      // Both reversions by sympy, solving w(z(t)) = t order by order; every value on the way is
+      // an integer or a dyadic fraction of a few bits, so the arithmetic is exact.
+      {"t + t^2, order 10", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {1, -1, 2, -5, 14, -42, 132, -429, 1430, -4862}},
+      {"2t + 3t^2 - t^3",
+       {2, 3, -1, 0, 0, 0, 0},
+       {0.5, -0.375, 0.625, -165.0 / 128, 381.0 / 128, -7539.0 / 1024, 19533.0 / 1024}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +143,13 @@ TEST(PlauRevert, ReversionExamples) {
     const auto w = series(c.w);
     eqa::array<double, 1> z(m);
     plau::cinvrt(m, w, z);
-    for (int i = 1; i <= m; ++i) EXPECT_EQ(z(i), c.z[i - 1]) << i;
+    // In place: the reversion overwrites the series it reverts.
+    auto zw = series(c.w);
+    plau::cinvrt(m, zw, zw);
+    for (int i = 1; i <= m; ++i) {
+      EXPECT_EQ(z(i), c.z[i - 1]) << i;
+      EXPECT_EQ(zw(i), c.z[i - 1]) << i;
+    }
   }
 }
 
@@ -166,6 +178,9 @@ TEST(PlauRevert, ReversionComposedWithTheSeriesIsTheIdentity) {
       w(1) = (trial % 2 ? -1 : 1) * u(0.5, 2.0);
       for (int k = 2; k <= m; ++k) w(k) = u(-1, 1);
       plau::cinvrt(m, w, z);
+      auto same = w;  // in place: the same bits
+      plau::cinvrt(m, same, same);
+      for (int k = 1; k <= m; ++k) EXPECT_EQ(same(k), z(k)) << k;
       for (int k = 1; k <= m; ++k) {
         aw(k) = std::abs(w(k));
         az(k) = std::abs(z(k));

@@ -310,7 +310,10 @@ inline void euclid(rat8& rat) { euclid8(rat); }
 // n < 1, m > 13 ((m-1)! must fit 4 bytes), when m or n differ from those of the enumeration in
 // progress or none is in progress, and when an entry of iv is outside 1..n.
 void next_sectorvector(int m, int n, eqa::view<int, 1> iv, eqa::view<double, 1> xv, double& ws);
-// count = binom(n + m - 2, m - 1) by binomial4: the number of sector vectors.
+// count = binom(n + m - 2, m - 1) by binomial4: the number of sector vectors.  Stops with
+// "In count_sectorvector; numbers are becoming too large" when n + m - 2 exceeds 2147483647, and
+// otherwise as binomial4 does: "In binomial4; invalid n or m" for m < 0 (INT_MIN included), n < 0
+// or n + m < 2, and "In binomial4; numbers are becoming too large".  m = 0 or n = 0 gives 0.
 void count_sectorvector(int m, int n, int& count);
 // perms(1:m, 1:nperm) = the m! permutations of 1..m in the order of next_perm1, bins(1:m, 1:nbin)
 // = the 2^m sign vectors in the order of next_signs; leaves flag() false.  Stops for m outside

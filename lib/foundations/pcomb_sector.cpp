@@ -110,7 +110,9 @@ void count_sectorvector(int m, int n, int& count) {
   const dpi_t top = dpi_t(n) + m - 2;
   if (top > std::numeric_limits<int>::max())
     eqa::stop("In count_sectorvector; numbers are becoming too large");
-  count = binomial4(static_cast<int>(top), m - 1);
+  // binomial4 refuses every negative n and every m below -1 alike, so -1 and -2 stand for them:
+  // m - 1 is not formed for m = INT_MIN, nor is a top below the 4-byte range narrowed.
+  count = binomial4(top < 0 ? -1 : static_cast<int>(top), m < 0 ? -2 : m - 1);
 }
 
 void sectormixers(int m, int nperm, int nbin, eqa::view<int, 2> perms, eqa::view<int, 2> bins) {

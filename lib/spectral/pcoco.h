@@ -125,9 +125,9 @@ void set_ohco2(int m, eqa::view<double, 1> co1, eqa::view<double, 1> co2);
 void set_ohco1(int m, eqa::view<double, 1> co);
 
 // The image of a point z0 of the fundamental triangle in the vertex-up frame.  Stops with
-// "x>1/2; Outside fundamental region", "y>|z|/2; Outside fundamental region" or
-// "y<0;  Outside fundamental region" (checked in that order, with a tolerance of about 1e-10; a
-// NaN passes), and unless 1 <= m <= 239.
+// "x>1/2; Outside fundamental region", "y>|z|/2; Outside fundamental region" (arg z0 > 30 deg:
+// y > |z0|/2, or x < 0 with y >= 0) or "y<0;  Outside fundamental region" (checked in that
+// order, with a tolerance of about 1e-10; a NaN passes), and unless 1 <= m <= 239.
 void ohztoc0(int m, eqa::view<const double, 1> co1, eqa::view<const double, 1> co2, std::complex<double> z0,
              std::array<double, 3>& xc);
 // As ohztoc0, with the complex derivative vector xcd (0 at vertex 0).

@@ -415,9 +415,13 @@ void setup(std::string_view name, const solid& s, int m, eqa::view<double, 1> co
 // The triangular face: its range checks, face-centre coordinate, sector code (kites of vertices
 // 0, 1, e^(i60) for arg(z - ca) in [150, 270), [-90, 30), [30, 150) deg), fold and unfold.
 struct triangle_face {
+  // The second check refuses arg z0 > 30 deg: y > |z|/2 above the line, and x < 0, where every
+  // argument from 150 to 180 deg has y <= |z|/2 (points with y < -eps keep the third message).
+  // Within eps of the sides, as the square and hexagon accept.  A NaN passes every check.
   static void check(cplx z0) {
     if (z0.real() > xmax) eqa::stop("x>1/2; Outside fundamental region");
-    if (z0.imag() > std::abs(z0) / 2 + eps) eqa::stop("y>|z|/2; Outside fundamental region");
+    if (z0.imag() > std::abs(z0) / 2 + eps || (z0.real() < -eps && z0.imag() >= -eps))
+      eqa::stop("y>|z|/2; Outside fundamental region");
     if (z0.imag() < -eps) eqa::stop("y<0;  Outside fundamental region");
   }
   static cplx zeta(cplx z0) {

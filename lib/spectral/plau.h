@@ -126,7 +126,23 @@ void lau2_resetx(int nf, int lco, int nco, eqa::view<dpc, 1> zzf, double r, eqa:
 // largest kept term) inside the squared radius arr(j).  Each radius is found by 8 bisection
 // steps in log10 of the radius between the previous degree's last midpoint (eps^4 for the
 // first degree) and 10, and is the upper end of the final bracket; coefficients not above eps^4
-// count as eps^4.  So eps^8 < arr(j) <= 100, and arr(nco) = arr(nco - 1).
+// count as eps^4.  So each radius lies in (eps^4, 10], at least 10^((1 + 255*4*log10 eps)/256)
+// (the lowest upper end of 8 halvings), and arr(nco) = arr(nco - 1).
+// The search runs in logarithms, but the terms and the squares are doubles:
+// - arr(j), the radius squared, is subnormal for a radius below 2^-511 (1.5e-154) and 0 below
+//   about 1.6e-162.  So eps^8 < arr(j) <= 100 with a normal arr(j) for eps above 2.5e-39; below
+//   that a degree that needs so small a radius gets a subnormal entry, and below 2.5e-41 one of 0
+//   (for eps = 1e-100: arr(0) = 0 for aco(0:1) = (0, 1), 3.2e-199 for aco(0:5) = 1).  lausuf
+//   takes no point, not even 0, inside an entry of 0.
+// - A term of a negative power i at a trial radius 10^lc, 10^(i lc + log10|aco(i)|), overflows to
+//   infinity beyond about 1e308: the dropped tail then counts as too large and the radii of the
+//   lowest degrees come out too small, down to the lowest upper end.  With unit coefficients this
+//   starts where |lco + 1| (4 |log10 eps| - 1)/2 > 308: lco = -20 for eps below 4.3e-9 (arr(-20) =
+//   1.2e-67 for 2.3e-17 at eps = 4e-9), lco = -3 below 4.9e-78.
+// - A term below about 1e-323 is 0: where every dropped term is, while eps times the largest kept
+//   term is smaller still (terms some 300 decades below 1), the tail counts as nothing and the
+//   radius comes out too large (arr(0:1) = 3.2e-246 for aco(0:1) = (0, 1e-200) and eps = 1e-100,
+//   where the same search in exact arithmetic ends at the radius 10^-299.75, whose square is 0).
 // eps outside (0, 1) stops with "In lauarr; eps must be > 0 and < 1"; then nco < lco does
 // nothing, and nco = lco sets arr(nco) to the cap 100.
 void lauarr(int lco, int nco, double eps, rview aco, eqa::view<double, 1> arr);
@@ -145,7 +161,7 @@ void lausuf(int lco, int nco, rview arr, dpc z, int& lb);
 // ---- Reversion and products of power series without constant term -------------------------
 // z(1:m) such that t = sum_{i=1..m} z(i) w(t)^i to order m, for w(t) = sum_{k=1..m} w(k) t^k.
 // Does nothing when m <= 0; stops with "In cinvrt; w(1) must not be zero" when w(1) = 0.
-// z must not share storage with w.
+// z may be the same array as w: w is copied before z is written.
 void dcinvrt(int m, rview w, eqa::view<double, 1> z);
 // c(1:m), the product a b truncated after order m: c(n) = sum_{i+k=n} a(i) b(k), c(1) = 0.
 // c may be the same array as a or b.  Does nothing when m <= 0.

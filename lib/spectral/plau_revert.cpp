@@ -21,14 +21,16 @@ void dcinvrt(int m, rview w, eqa::view<double, 1> z) {
   if (m <= 0) return;
   if (w(1) == 0.0) eqa::stop("In cinvrt; w(1) must not be zero");
   // p = w(t)^i truncated at order m, r = t minus the terms reverted so far, q the next power.
-  // p(k) = 0 for k < i, so step i clears r up to order i; p(i) = w(1)^i.
-  eqa::array<double, 1> p(m), r(m), q(m);
-  p.v().assign(w.sub(1, 1, m));
+  // p(k) = 0 for k < i, so step i clears r up to order i; p(i) = w(1)^i.  Every power is formed
+  // from ws, a copy of w taken before z is written, so that z may be the same array as w.
+  eqa::array<double, 1> ws(m), p(m), r(m), q(m);
+  ws.v().assign(w.sub(1, 1, m));
+  p.v().assign(ws.v());
   r(1) = 1.0;
   for (eqa::index i = 1; i <= m; ++i) {
     z(i) = r(i) / p(i);
     for (eqa::index k = i; k <= m; ++k) r(k) = r(k) - p(k) * z(i);
-    dconv1(m, p, w, q);
+    dconv1(m, p, ws, q);
     p.v().assign(q.v());
   }
 }
