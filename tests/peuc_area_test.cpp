@@ -258,7 +258,8 @@ TEST(PeucAreaTest, ScalingAndCyclicRelabellingLeaveTheAreaAlone) {
       // Powers of two scale the norm exactly; other factors move a unit vector by a rounding.
       const auto scaled = [](const V3& v, double f) { return V3{f * v[0], f * v[1], f * v[2]}; };
       EXPECT_EQ(peuc::sarea_d(scaled(t.v1, 0x1p-20), scaled(t.v2, 8.0), t.v3), a);
-      EXPECT_EQ(peuc::sarea_d(scaled(t.v1, 0x1p700), t.v2, scaled(t.v3, 0x1p-900)), a);  // squares out of range
+      // Squared lengths beyond the range of double.
+      EXPECT_EQ(peuc::sarea_d(scaled(t.v1, 0x1p700), t.v2, scaled(t.v3, 0x1p-900)), a);
       const double tol = every_side_under_90(t.v1, t.v2, t.v3)
                              ? 8 * eps / min_cos(t.v1, t.v2, t.v3)
                              : 32 * eps * (1 + 1 / oracle(t.v1, t.v2, t.v3).hyp);

@@ -118,14 +118,18 @@ TEST(PeucGramTest, DocumentedSmallCases) {
       {"rank 2 of 3", rows_of<double>({{1, 0, 0}, {0, 1, 1}, {0, 0, 0}}), 2, 1.0, none},
       {"empty", eqa::array<double, 2>(0, 0), 0, 1.0, eqa::array<double, 2>(0, 0)},
       // Bits of the documented steps, from a literal transcription of them in Python floats
-      // (each operation correctly rounded, as here); det is 5.605 rounded.
+      // (each operation correctly rounded, as here).  Order 4, so that the sums over j = k..n of
+      // step 5 have three nonzero terms at k = 2.  The determinant of the decimal entries is
+      // -6.1236 (sympy).
       {"bits",
-       rows_of<double>({{0.3, -1.7, 2.9}, {1.1, 0.4, -0.6}, {-2.3, 0.8, 1.3}}),
-       3,
-       0x1.66b851eb851ecp+2,
-       rows_of<double>({{0x1.cb1833008906cp-1, -0x1.c547790a73083p-2, 0x1.a2dad96a254eep-8},
-                        {-0x1.7bf0b773339bbp-3, -0x1.8e283e7b3c5bap-2, -0x1.ce0c9e3c4abf5p-1},
-                        {0x1.9b9a1c1222935p-2, 0x1.9db2bd82e887ap-1, -0x1.b91b469095aebp-2}})},
+       rows_of<double>(
+           {{1.3, -1.4, -0.3, 2.1}, {-0.1, 0.0, 1.3, -2.1}, {-0.2, 0.1, 0.4, 1.2}, {-1.4, -0.2, -0.2, -2.4}}),
+       4, -0x1.87e90ff972473p+2,
+       rows_of<double>(
+           {{-0x1.0ca1d5102c8c4p-1, -0x1.b1612c1be9134p-1, -0x1.6ba05533c8922p-4, 0x1.3b01781c599a1p-6},
+            {0x1.0ca1d5102c8c4p-1, -0x1.e662019e67316p-3, -0x1.99145fda41a3fp-1, 0x1.6261a71fe4cc9p-3},
+            {-0x1.330218127c0e0p-2, 0x1.b47f56c93bc9fp-3, -0x1.c066bea654cbfp-2, -0x1.a401f57b2221ep-1},
+            {0x1.330218127c0e0p-1, -0x1.b47f56c93bc9ep-2, 0x1.9c2535c774993p-2, -0x1.16e94d03c4aa9p-1}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,11 +286,15 @@ TEST(PeucGramTest, ScalingByAPowerOfTwoKeepsTheBits) {
     int k, kf;  // the scale 2^k in double, 2^kf in float
   };
   const Case cases[] = {
-      {"2x2, det 2^1020", m2, 510, 63},         {"2x2, det inf", m2, 600, 75},
-      {"2x2, det subnormal", m2, -530, -66},    {"2x2, det 0", m2, -600, -75},
+      {"2x2, det 2^1020", m2, 510, 63},
+      {"2x2, det inf", m2, 600, 75},
+      {"2x2, det subnormal", m2, -530, -66},
+      {"2x2, det 0", m2, -600, -75},
       {"2x2, subnormal entries", m2, -1070, -148},
-      {"3x3, det inf", m3, 520, 65},            {"3x3, near the largest", m3, 1019, 125},
-      {"3x3, det 0", m3, -520, -65},            {"3x3, subnormal entries", m3, -1066, -146},
+      {"3x3, det inf", m3, 520, 65},
+      {"3x3, near the largest", m3, 1019, 125},
+      {"3x3, det 0", m3, -520, -65},
+      {"3x3, subnormal entries", m3, -1066, -146},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -46,7 +46,8 @@ template <class T>
 eqa::array<T, 1> normalized_t(eqa::view<const T, 1> a0) {
   const auto a = from1(a0);
   eqa::array<T, 1> b(a.extent(1));  // zero-filled: the result for a zero norm
-  divide_by_norm<T>(a.extent(1), [&](index i) { return a(i); }, [&](index i) -> T& { return b(i); });
+  divide_by_norm<T>(
+      a.extent(1), [&](index i) { return a(i); }, [&](index i) -> T& { return b(i); });
   return b;
 }
 

@@ -264,26 +264,23 @@ void rowgram(int m, int n, eqa::view<const double, 2> a0, eqa::view<int, 1> ipiv
   eqa::array<double, 1> p(m);
 
   for (index j = 1; j <= n; ++j) {
-    // The squared row norms, of the rows scaled by 2^-e where they could overflow (rows of norm
-    // 2^500 and more; e is 0 otherwise, and the scaling makes no difference to rows all of
-    // whose squares underflow, as those fall far below nepss).  The same scaling for every row
-    // keeps their order, and maxp*2^(2e) is the pivot row's true squared norm, +inf where it
-    // overflows.
+    // Squared row norms, every row scaled by the same 2^-e where an entry lies beyond 2^500 and
+    // the plain squares could overflow (e is 0 otherwise, or else all the rows lie far below the
+    // rank threshold, where the scaling changes nothing).  A common scaling keeps the order of the
+    // norms; maxp*2^(2e) is the pivot row's true squared norm (+inf where it overflows) and
+    // sqrt(maxp)*2^e its norm.
     double big = 0.0;
     for (index c = 1; c <= n; ++c)
       for (index i = j; i <= m; ++i) big = std::max(big, std::abs(aa(i, c)));
     const int e = eqa::square_scale(big);
-    for (index i = j; i <= m; ++i)
-      if (e == 0) {
-        p(i) = dot_rows(aa, i, aa, i, n);
-      } else {
-        double t = 0.0;
-        for (index c = 1; c <= n; ++c) {
-          const double x = std::ldexp(aa(i, c), -e);
-          t = t + x * x;
-        }
-        p(i) = t;
+    for (index i = j; i <= m; ++i) {
+      double t = 0.0;
+      for (index c = 1; c <= n; ++c) {
+        const double x = std::ldexp(aa(i, c), -e);  // aa(i, c) itself when e = 0
+        t = t + x * x;
       }
+      p(i) = t;
+    }
     double maxp = 0.0;
     index maxi = j;
     for (index i = j; i <= m; ++i)
