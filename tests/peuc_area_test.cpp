@@ -17,8 +17,14 @@ using L3 = std::array<long double, 3>;
 constexpr double eps = 0x1p-52;
 const double pi = std::acos(-1.0);
 
-double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V3 minus(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+template <class T>
+T dot(const std::array<T, 3>& a, const std::array<T, 3>& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+template <class T>
+std::array<T, 3> minus(const std::array<T, 3>& a, const std::array<T, 3>& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
 // The signed area, with its conditioning hypot(det, den) = |den + i*det|, from
 // tan(E/2) = det[u1, u2, u3]/(1 + u1.u2 + u2.u3 + u3.u1) in long double; the determinant is
@@ -44,34 +50,40 @@ Oracle oracle(const V3& v1, const V3& v2, const V3& v3) {
 }
 
 // The split of the area at the altitude onto the side u1-u2, step by step in the order the
-// routine takes them: foot u0, pole y, tangent x, sines b, a1, a2.
-double split(const V3& u1, const V3& u2, const V3& u3) {
-  const V3 y = peuc::normalized(peuc::cross_product(u1, u2));
-  const double b = (0.0 + u3[0] * y[0] + u3[1] * y[1]) + u3[2] * y[2];
-  const V3 u0 = peuc::normalized(V3{u3[0] - b * y[0], u3[1] - b * y[1], u3[2] - b * y[2]});
-  const V3 x = peuc::cross_product(y, u0);
-  const V3 d1 = minus(u1, u0), d2 = minus(u2, u0);
-  const double a1 = -((0.0 + d1[0] * x[0] + d1[1] * x[1]) + d1[2] * x[2]);
-  const double a2 = (0.0 + d2[0] * x[0] + d2[1] * x[1]) + d2[2] * x[2];
+// routine takes them: foot u0, pole y, tangent x, sines b, a1, a2.  In float it is a model of
+// sarea_s, every step in single precision.
+template <class T>
+T split(const std::array<T, 3>& u1, const std::array<T, 3>& u2, const std::array<T, 3>& u3) {
+  using W = std::array<T, 3>;
+  const W y = peuc::normalized(peuc::cross_product(u1, u2));
+  const T b = (T(0) + u3[0] * y[0] + u3[1] * y[1]) + u3[2] * y[2];
+  const W u0 = peuc::normalized(W{u3[0] - b * y[0], u3[1] - b * y[1], u3[2] - b * y[2]});
+  const W x = peuc::cross_product(y, u0);
+  const W d1 = minus(u1, u0), d2 = minus(u2, u0);
+  const T a1 = -((T(0) + d1[0] * x[0] + d1[1] * x[1]) + d1[2] * x[2]);
+  const T a2 = (T(0) + d2[0] * x[0] + d2[1] * x[1]) + d2[2] * x[2];
   return peuc::huarea(a2, b) + peuc::huarea(a1, b);
 }
 
 // The unit vertices turned so that u1-u2 is the first side, of u1-u2, u2-u3, u3-u1, that no
 // other side exceeds (in squared chord).
-std::array<V3, 3> longest_first(const V3& v1, const V3& v2, const V3& v3) {
-  const std::array<V3, 3> u{peuc::normalized(v1), peuc::normalized(v2), peuc::normalized(v3)};
-  std::array<double, 3> side{};
+template <class T>
+std::array<std::array<T, 3>, 3> longest_first(const std::array<T, 3>& v1, const std::array<T, 3>& v2,
+                                              const std::array<T, 3>& v3) {
+  const std::array<std::array<T, 3>, 3> u{peuc::normalized(v1), peuc::normalized(v2), peuc::normalized(v3)};
+  std::array<T, 3> side{};
   for (int s = 0; s < 3; ++s) {
-    const V3 d = minus(u[(s + 1) % 3], u[s]);
-    side[s] = (0.0 + d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
+    const std::array<T, 3> d = minus(u[(s + 1) % 3], u[s]);
+    side[s] = (T(0) + d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
   }
   int s = 0;
   while (side[s] < side[(s + 1) % 3] || side[s] < side[(s + 2) % 3]) ++s;
   return {u[s], u[(s + 1) % 3], u[(s + 2) % 3]};
 }
 
-bool every_side_under_90(const V3& v1, const V3& v2, const V3& v3) {
-  const V3 u1 = peuc::normalized(v1), u2 = peuc::normalized(v2), u3 = peuc::normalized(v3);
+template <class T>
+bool every_side_under_90(const std::array<T, 3>& v1, const std::array<T, 3>& v2, const std::array<T, 3>& v3) {
+  const auto u1 = peuc::normalized(v1), u2 = peuc::normalized(v2), u3 = peuc::normalized(v3);
   return dot(u1, u2) > 0 && dot(u2, u3) > 0 && dot(u3, u1) > 0;
 }
 
@@ -140,6 +152,19 @@ TEST(PeucAreaTest, DocumentedSmallTriangleAndItsMirror) {
   const float as = peuc::sarea_s({1, 0, 0}, {1, 0.1f, 0}, {1, 0, 0.1f});
   EXPECT_NEAR(as, want, 2e-9);
   EXPECT_EQ(peuc::sarea(std::array<float, 3>{1, 0, 0}, {1, 0, 0.1f}, {1, 0.1f, 0}), -as);
+  // A vertex whose squared length overflows or underflows: the same unit vertex, the same area.
+  for (const double f : {1e155, 1e300, 1e-160, 1e-320}) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(peuc::sarea_d({f, 0, 0}, {1, 0.1, 0}, {1, 0, 0.1}), a);
+  }
+  for (const double f : {0x1p700, 0x1p-1000}) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(peuc::sarea_d({1, 0, 0}, {f, 0.1 * f, 0}, {1, 0, 0.1}), a);
+  }
+  for (const float f : {1e20f, 1e38f, 1e-25f, 1e-44f}) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(peuc::sarea_s({f, 0, 0}, {1, 0.1f, 0}, {1, 0, 0.1f}), as);
+  }
 }
 
 TEST(PeucAreaTest, DegenerateAndLargeTriangles) {
@@ -233,6 +258,8 @@ TEST(PeucAreaTest, ScalingAndCyclicRelabellingLeaveTheAreaAlone) {
       // Powers of two scale the norm exactly; other factors move a unit vector by a rounding.
       const auto scaled = [](const V3& v, double f) { return V3{f * v[0], f * v[1], f * v[2]}; };
       EXPECT_EQ(peuc::sarea_d(scaled(t.v1, 0x1p-20), scaled(t.v2, 8.0), t.v3), a);
+      // Squared lengths beyond the range of double.
+      EXPECT_EQ(peuc::sarea_d(scaled(t.v1, 0x1p700), t.v2, scaled(t.v3, 0x1p-900)), a);
       const double tol = every_side_under_90(t.v1, t.v2, t.v3)
                              ? 8 * eps / min_cos(t.v1, t.v2, t.v3)
                              : 32 * eps * (1 + 1 / oracle(t.v1, t.v2, t.v3).hyp);
@@ -281,7 +308,11 @@ TEST(PeucAreaTest, TiedLongestSidesKeepTheFirst) {
   }
 }
 
+// sarea_s is within a few float roundings of the double area, and inside the domain it is the
+// split computed in float, bit for bit: a split computed in double and rounded to float differs
+// from it on many of these triangles.
 TEST(PeucAreaTest, SinglePrecisionFollowsDoublePrecision) {
+  int unlike_double = 0;
   for (const Triangle& t : random_triangles(2000, false, 53)) {
     const auto f = [](const V3& v) {
       return std::array<float, 3>{static_cast<float>(v[0]), static_cast<float>(v[1]),
@@ -292,8 +323,16 @@ TEST(PeucAreaTest, SinglePrecisionFollowsDoublePrecision) {
     const double want = peuc::sarea_d(d(f1), d(f2), d(f3));
     const double scale = every_side_under_90(d(f1), d(f2), d(f3)) ? 1 / min_cos(d(f1), d(f2), d(f3))
                                                                   : 1 + 1 / oracle(d(f1), d(f2), d(f3)).hyp;
-    EXPECT_NEAR(peuc::sarea(f1, f2, f3), want, 8 * 0x1p-23 * scale);
+    const float a = peuc::sarea(f1, f2, f3);
+    EXPECT_NEAR(a, want, 8 * 0x1p-23 * scale);
+    if (every_side_under_90(f1, f2, f3)) {
+      const auto u = longest_first(f1, f2, f3);
+      const float model = split(u[0], u[1], u[2]);
+      EXPECT_EQ(a, model) << t.v1[0] << ' ' << t.v2[0] << ' ' << t.v3[0];
+      unlike_double += model != static_cast<float>(want) ? 1 : 0;
+    }
   }
+  EXPECT_GT(unlike_double, 0);  // the check tells float from double
 }
 
 }  // namespace

@@ -117,6 +117,19 @@ TEST(PeucGramTest, DocumentedSmallCases) {
       // Columns e1, e2, e2: two accepted pivots of norm 1.
       {"rank 2 of 3", rows_of<double>({{1, 0, 0}, {0, 1, 1}, {0, 0, 0}}), 2, 1.0, none},
       {"empty", eqa::array<double, 2>(0, 0), 0, 1.0, eqa::array<double, 2>(0, 0)},
+      // Bits of the documented steps, from a literal transcription of them in Python floats
+      // (each operation correctly rounded, as here).  Order 4, so that the sums over j = k..n of
+      // step 5 have three nonzero terms at k = 2.  The determinant of the decimal entries is
+      // -6.1236 (sympy).
+      {"bits",
+       rows_of<double>(
+           {{1.3, -1.4, -0.3, 2.1}, {-0.1, 0.0, 1.3, -2.1}, {-0.2, 0.1, 0.4, 1.2}, {-1.4, -0.2, -0.2, -2.4}}),
+       4, -0x1.87e90ff972473p+2,
+       rows_of<double>(
+           {{-0x1.0ca1d5102c8c4p-1, -0x1.b1612c1be9134p-1, -0x1.6ba05533c8922p-4, 0x1.3b01781c599a1p-6},
+            {0x1.0ca1d5102c8c4p-1, -0x1.e662019e67316p-3, -0x1.99145fda41a3fp-1, 0x1.6261a71fe4cc9p-3},
+            {-0x1.330218127c0e0p-2, 0x1.b47f56c93bc9fp-3, -0x1.c066bea654cbfp-2, -0x1.a401f57b2221ep-1},
+            {0x1.330218127c0e0p-1, -0x1.b47f56c93bc9ep-2, 0x1.9c2535c774993p-2, -0x1.16e94d03c4aa9p-1}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,6 +270,135 @@ TEST(PeucGramTest, SinglePrecisionFollowsDoublePrecision) {
     EXPECT_LE(orthonormality_defect<float>(bf), 1e-6);
     EXPECT_EQ(peuc::det(af), det);
   }
+}
+
+// Where the sums of squares would overflow or underflow, the routines work on the matrix scaled
+// by a power of two: a matrix scaled by 2^k gives the bits of the unscaled one (b, nrank, rowgram's
+// ipiv and tt/2^k), and det is the unscaled one's times 2^(k*nrank), rounded once: +-inf beyond
+// the largest finite value, a subnormal or 0 below the smallest normal.  (rowgram's rank test is
+// absolute, so only its large side is scale-free.)
+TEST(PeucGramTest, ScalingByAPowerOfTwoKeepsTheBits) {
+  const auto m2 = rows_of<double>({{2, 1}, {1, 1}});
+  const auto m3 = rows_of<double>({{4, -2, 1}, {3, 6, -5}, {-7, 1, 2}});
+  struct Case {
+    const char* what;
+    const eqa::array<double, 2>& a;
+    int k, kf;  // the scale 2^k in double, 2^kf in float
+  };
+  const Case cases[] = {
+      {"2x2, det 2^1020", m2, 510, 63},
+      {"2x2, det inf", m2, 600, 75},
+      {"2x2, det subnormal", m2, -530, -66},
+      {"2x2, det 0", m2, -600, -75},
+      {"2x2, subnormal entries", m2, -1070, -148},
+      {"3x3, det inf", m3, 520, 65},
+      {"3x3, near the largest", m3, 1019, 125},
+      {"3x3, det 0", m3, -520, -65},
+      {"3x3, subnormal entries", m3, -1066, -146},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const index n = c.a.extent(1);
+    auto as = c.a;
+    for (index j = 1; j <= n; ++j)
+      for (index i = 1; i <= n; ++i) as(i, j) = std::ldexp(c.a(i, j), c.k);
+    eqa::array<double, 2> b(n, n), bs(n, n);
+    int nrank = 0, nranks = 0;
+    double det = 0, dets = 0;
+    peuc::gram_d(c.a, b, nrank, det);
+    peuc::gram_d(as, bs, nranks, dets);
+    EXPECT_EQ(nranks, nrank);
+    EXPECT_EQ(bs, b);
+    EXPECT_EQ(dets, std::ldexp(det, c.k * nrank));
+    if (n != 3) {
+      EXPECT_EQ(peuc::det_d(as), dets);
+    }
+    auto p = c.a, ps = as;
+    peuc::plaingram_d(p, nrank);
+    peuc::plaingram_d(ps, nranks);
+    EXPECT_EQ(nranks, nrank);
+    EXPECT_EQ(ps, p);
+    if (c.k > 0) {
+      eqa::array<int, 1> ipiv(n), ipivs(n);
+      eqa::array<double, 2> tt(n, n), tts(n, n);
+      peuc::rowgram(static_cast<int>(n), static_cast<int>(n), c.a, ipiv, tt, b, nrank);
+      peuc::rowgram(static_cast<int>(n), static_cast<int>(n), as, ipivs, tts, bs, nranks);
+      EXPECT_EQ(nranks, nrank);
+      EXPECT_EQ(ipivs, ipiv);
+      EXPECT_EQ(bs, b);
+      for (index j = 1; j <= n; ++j)
+        for (index i = 1; i <= n; ++i) EXPECT_EQ(tts(i, j), std::ldexp(tt(i, j), c.k)) << i << ' ' << j;
+    }
+    // Single precision, at scales of its own range.
+    const int kf = c.kf;
+    eqa::array<float, 2> af(n, n), afs(n, n), bf(n, n), bfs(n, n);
+    for (index j = 1; j <= n; ++j)
+      for (index i = 1; i <= n; ++i) {
+        af(i, j) = static_cast<float>(c.a(i, j));
+        afs(i, j) = std::ldexp(af(i, j), kf);
+      }
+    float detf = 0, detfs = 0;
+    peuc::gram_s(af, bf, nrank, detf);
+    peuc::gram_s(afs, bfs, nranks, detfs);
+    EXPECT_EQ(nranks, nrank);
+    EXPECT_EQ(bfs, bf);
+    EXPECT_EQ(detfs, std::ldexp(detf, kf * nrank));
+    peuc::plaingram_s(af, nrank);
+    peuc::plaingram_s(afs, nranks);
+    EXPECT_EQ(nranks, nrank);
+    EXPECT_EQ(afs, af);
+  }
+}
+
+// The same with factors that are not powers of two (among them the inputs whose plain sums of
+// squares overflow to a zero basis or underflow to NaN): the basis of the unscaled matrix and
+// the scaled determinant det = f^2, to a few roundings.
+TEST(PeucGramTest, ScaledMatricesKeepTheirBasisAndDeterminant) {
+  struct Case {
+    double f;
+    double det_tol;  // relative; the subnormal determinants keep fewer digits
+  };
+  const Case cases[] = {{1e154, 1e-15}, {1e160, 0}, {1e-160, 1e-3}, {1e-300, 0}};
+  const auto m2 = rows_of<double>({{2, 1}, {1, 1}});
+  eqa::array<double, 2> b0(2, 2), p0 = m2;
+  int nrank = 0;
+  double det0 = 0;
+  peuc::gram_d(m2, b0, nrank, det0);
+  peuc::plaingram_d(p0, nrank);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f);
+    auto a = m2;
+    for (index j = 1; j <= 2; ++j)
+      for (index i = 1; i <= 2; ++i) a(i, j) = m2(i, j) * c.f;
+    eqa::array<double, 2> b(2, 2);
+    double det = 0;
+    peuc::gram_d(a, b, nrank, det);
+    EXPECT_EQ(nrank, 2);
+    if (c.det_tol != 0) {
+      EXPECT_NEAR(det, c.f * c.f, c.det_tol * c.f * c.f);
+    } else {
+      EXPECT_EQ(det, c.f > 1 ? HUGE_VAL : 0.0);
+    }
+    auto p = a;
+    peuc::plaingram_d(p, nrank);
+    EXPECT_EQ(nrank, 2);
+    for (index j = 1; j <= 2; ++j)
+      for (index i = 1; i <= 2; ++i) {
+        // The rounding of a(i, j) = m2(i, j)*f moves the basis by up to cond(m2) = 6.9 of them.
+        EXPECT_NEAR(b(i, j), b0(i, j), 1e-15) << i << ' ' << j;
+        EXPECT_NEAR(p(i, j), p0(i, j), 1e-15) << i << ' ' << j;
+      }
+  }
+  // Single precision: 1e19 squared overflows a float, the determinant 1e38 does not.
+  const auto m2f = rows_of<float>({{2e19f, 1e19f}, {1e19f, 1e19f}});
+  eqa::array<float, 2> bf(2, 2), bf0(2, 2);
+  float detf = 0, detf0 = 0;
+  peuc::gram_s(m2f, bf, nrank, detf);
+  EXPECT_EQ(nrank, 2);
+  EXPECT_NEAR(detf, 1e38, 1e-6 * 1e38);
+  peuc::gram_s(rows_of<float>({{2, 1}, {1, 1}}), bf0, nrank, detf0);
+  for (index j = 1; j <= 2; ++j)
+    for (index i = 1; i <= 2; ++i) EXPECT_NEAR(bf(i, j), bf0(i, j), 2e-7) << i << ' ' << j;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,6 +604,21 @@ TEST(PeucGramTest, RowGramCompletesARankDeficientBasis) {
     EXPECT_EQ(b(4, 1), 0.0);
     for (index c = 2; c <= 4; ++c) EXPECT_NEAR(b(4, c), 1 / std::sqrt(3.0), 1e-15);
   }
+  // Rank 2 of 3, rows (4, 3, -3), (2, 4, 2) and -2 times the first: the complement of their span
+  // is +-(9, -7, 5)/sqrt(155).  The largest entries of b's first two rows are smallest in column 2
+  // (0.647 against 0.686 and 0.758), so row 3 is e2 less its part in that span, which has the
+  // squared norm 49/155 = 0.32: small, but far from degenerate, and kept.  Its entry in column 2
+  // is positive (the next column, e1, would give the opposite sign).
+  {
+    eqa::array<int, 1> ipiv(3);
+    eqa::array<double, 2> tt(3, 3), b(3, 3);
+    int rank = 0;
+    peuc::rowgram(3, 3, rows_of<double>({{4, 3, -3}, {2, 4, 2}, {-8, -6, 6}}), ipiv, tt, b, rank);
+    EXPECT_EQ(rank, 2);
+    EXPECT_LE(orthonormality_defect<double>(b, true), 1e-15);
+    const double want[3] = {-9, 7, -5};
+    for (index c = 1; c <= 3; ++c) EXPECT_NEAR(b(3, c), want[c - 1] / std::sqrt(155.0), 1e-15) << c;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,6 +683,19 @@ TEST(PeucGramDeathTest, ArgumentsThatCannotBeComputedStop) {
          peuc::rowops(2, 2, ipiv, tt, v, vv);
        },
        "In rowops; pivot index outside i..m"},
+      // A leftover ipiv(2) in range after a rank-1 rowgram reaches the zero column of tt.
+      {[] {
+         eqa::array<int, 1> ipiv(2);
+         ipiv(1) = 1;
+         ipiv(2) = 2;
+         eqa::array<double, 2> tt(2, 2), b(2, 2);
+         int r;
+         peuc::rowgram(2, 2, rows_of<double>({{1, 0}, {2, 0}}), ipiv, tt, b, r);
+         eqa::array<double, 1> v(2), vv(2);
+         v(1) = 1;
+         peuc::rowops(2, 2, ipiv, tt, v, vv);
+       },
+       "In rowops; zero pivot tt(i,i)"},
       {[] {
          eqa::array<int, 1> ipiv(2);
          ipiv(1) = 1;

@@ -56,6 +56,13 @@ TEST(PeucMobiusTest, DocumentedCoefficients) {
       {"identity", {0, false}, {1, false}, inf, {1, 0, 0, 1}},
       {"1/(1-z)", inf, {0, false}, {1, false}, {0, -1, 1, -1}},
       {"2z/(z+1)", {0, false}, {1, false}, {-1, false}, {r2, 0, r2 / 2, r2 / 2}},
+      // |z2| = |z0|: the cc-first form, cc = sqrt(-z10/(z21*z02)) = sqrt(i/2) = (1 + i)/2 (mpmath);
+      // the aa-first form would give aa = sqrt(i/2) and so the negatives of these.
+      {"tie i, 0, -i",
+       {cd(0, 1), false},
+       {0, false},
+       {cd(0, -1), false},
+       {cd(-0.5, -0.5), cd(-0.5, 0.5), cd(0.5, 0.5), cd(-0.5, 0.5)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -72,6 +72,12 @@ TEST(PeucTest, NormalizedDividesByTheNorm) {
       {{0.0, -2.0, 0.0}, {0.0, -1.0, 0.0}},
       {{1.0, 2.0, 2.0, 4.0}, {0.2, 0.4, 0.4, 0.8}},  // norm 5
       {{}, {}},
+      // Squares that overflow or underflow: the same quotients 3/5 and 4/5.
+      {{0x3p600, -0x4p600}, {0.6, -0.8}},
+      {{0x3p1021, 0.0, 0x4p1021}, {0.6, 0.0, 0.8}},  // norm 1.25*2^1023
+      {{0x3p-600, 0x4p-600}, {0.6, 0.8}},
+      {{0x4p-1074, 0x3p-1074}, {0.8, 0.6}},  // subnormal
+      {{0x1p-1074, 0.0}, {1.0, 0.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a.size());
@@ -81,11 +87,14 @@ TEST(PeucTest, NormalizedDividesByTheNorm) {
     eqa::index i = 1;
     for (double w : c.want) EXPECT_EQ(b(i++), w);
   }
-  const auto bs = peuc::normalized(vec<float>({3.0f, 4.0f}));
-  EXPECT_EQ(bs(1), 0.6f);
-  EXPECT_EQ(bs(2), 0.8f);
-  EXPECT_EQ(peuc::normalized(std::array<float, 3>{0.0f, 3.0f, 4.0f}),
-            (std::array<float, 3>{0.0f, 0.6f, 0.8f}));
+  for (const float f : {1.0f, 0x1p70f, 0x1p-70f, 0x1p-149f}) {
+    SCOPED_TRACE(f);
+    const auto bs = peuc::normalized(vec<float>({3.0f * f, 4.0f * f}));
+    EXPECT_EQ(bs(1), 0.6f);
+    EXPECT_EQ(bs(2), 0.8f);
+    EXPECT_EQ(peuc::normalized(std::array<float, 3>{0.0f, 3.0f * f, 4.0f * f}),
+              (std::array<float, 3>{0.0f, 0.6f, 0.8f}));
+  }
 }
 
 TEST(PeucTest, NormalizedThreeVectorsAgreeWithTheViewFormAndHaveUnitLength) {
@@ -105,10 +114,14 @@ TEST(PeucTest, NormalizedThreeVectorsAgreeWithTheViewFormAndHaveUnitLength) {
   // rounded, 7/s is 0.7071067811865476 while 7*(1/s) is one unit lower.
   const double s = std::sqrt(98.0);
   ASSERT_NE(7.0 * (1.0 / s), 0.7071067811865476);
-  const V3 b = peuc::normalized_d(V3{7.0, -7.0, 0.0});
-  EXPECT_EQ(b, (V3{0.7071067811865476, -0.7071067811865476, 0.0}));
-  const auto bv = peuc::normalized_d(vec<double>({0.0, 7.0, 7.0}));
-  EXPECT_EQ(bv(2), 0.7071067811865476);
+  // The same bits where the plain sum of squares would overflow or underflow.
+  for (const double f : {1.0, 0x1p700, 0x1p-700, 0x1p-1060}) {
+    SCOPED_TRACE(f);
+    const V3 b = peuc::normalized_d(V3{7.0 * f, -7.0 * f, 0.0});
+    EXPECT_EQ(b, (V3{0.7071067811865476, -0.7071067811865476, 0.0}));
+    const auto bv = peuc::normalized_d(vec<double>({0.0, 7.0 * f, 7.0 * f}));
+    EXPECT_EQ(bv(2), 0.7071067811865476);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

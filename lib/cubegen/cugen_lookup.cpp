@@ -8,6 +8,7 @@
 #include "cugen.h"
 #include "cugen_internal.h"
 #include "cutable.h"
+#include "eqa_scale.h"
 #include "eqa_stop.h"
 #include "pbend.h"
 #include "pbint.h"
@@ -58,11 +59,7 @@ void rotate(eqa::view<const double, 2> m, vec3& xc, jac32& xcd) {
 // exact wherever the plain sum is safe, so what is computed from it is bit for bit what the
 // unscaled v would give.
 int length_scale(const vec3& v) {
-  const double big = std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
-  if (big >= 0x1p-500 && big <= 0x1p500) return 0;
-  int e = 0;
-  std::frexp(big, &e);
-  return e;
+  return eqa::square_scale(std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])}));
 }
 
 void check_table(const cutable::map_table& t, const char* message) {

@@ -1,10 +1,12 @@
 // Vector and small-matrix products; the stereographic projection.
 #include "peuc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
 
+#include "eqa_scale.h"
 #include "eqa_stop.h"
 
 namespace peuc {
@@ -23,27 +25,38 @@ eqa::view<const T, 2> from1(eqa::view<const T, 2> b) {
   return b.rebased({1, 1});
 }
 
+// b(i) = a(i)/|a|, i = 1..n, for the components a(i) and the results b(i) as callables.  The
+// norm is summed from zero in index order, after a power-of-two scaling of the components where
+// that sum could overflow or underflow; the quotients of the scaled components by their norm are
+// those of the plain ones wherever the plain sum is safe.  A zero norm leaves b as it is (zero).
+template <class T, class In, class Out>
+void divide_by_norm(index n, In a, Out b) {
+  T big = T(0);
+  for (index i = 1; i <= n; ++i) big = std::max(big, std::abs(a(i)));  // a NaN never wins
+  const int e = eqa::square_scale(big);
+  const auto x = [&](index i) { return e == 0 ? a(i) : std::ldexp(a(i), -e); };
+  T s = T(0);
+  for (index i = 1; i <= n; ++i) s = s + x(i) * x(i);
+  s = std::sqrt(s);
+  if (s != T(0))
+    for (index i = 1; i <= n; ++i) b(i) = x(i) / s;
+}
+
 template <class T>
 eqa::array<T, 1> normalized_t(eqa::view<const T, 1> a0) {
   const auto a = from1(a0);
-  const index n = a.extent(1);
-  T s = T(0);
-  for (index i = 1; i <= n; ++i) s = s + a(i) * a(i);
-  s = std::sqrt(s);
-  eqa::array<T, 1> b(n);  // zero-filled: the result for s == 0
-  if (s != T(0))
-    for (index i = 1; i <= n; ++i) b(i) = a(i) / s;
+  eqa::array<T, 1> b(a.extent(1));  // zero-filled: the result for a zero norm
+  divide_by_norm<T>(
+      a.extent(1), [&](index i) { return a(i); }, [&](index i) -> T& { return b(i); });
   return b;
 }
 
 template <class T>
 std::array<T, 3> normalized3_t(const std::array<T, 3>& a) {
-  T s = T(0);
-  for (int i = 0; i < 3; ++i) s = s + a[i] * a[i];
-  s = std::sqrt(s);
   std::array<T, 3> b{T(0), T(0), T(0)};
-  if (s != T(0))
-    for (int i = 0; i < 3; ++i) b[i] = a[i] / s;
+  divide_by_norm<T>(
+      3, [&](index i) { return a[static_cast<std::size_t>(i - 1)]; },
+      [&](index i) -> T& { return b[static_cast<std::size_t>(i - 1)]; });
   return b;
 }
 

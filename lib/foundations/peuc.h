@@ -35,7 +35,9 @@ namespace peuc {
 // ---------------------------------------------------------------------------------------------
 
 // a/|a|, each component divided by the norm sqrt(sum of a(i)^2, summed from zero in index
-// order); the zero vector (norm exactly 0) gives the zero vector.
+// order); the zero vector (norm exactly 0) gives the zero vector.  Where that sum could overflow
+// or underflow (the largest |a(i)| outside [2^-500, 2^500], [2^-50, 2^50] in float), a and its
+// norm are first scaled by a power of two, which changes no quotient the plain sum gets right.
 eqa::array<float, 1> normalized_s(eqa::view<const float, 1> a);
 eqa::array<double, 1> normalized_d(eqa::view<const double, 1> a);
 std::array<float, 3> normalized_s(const std::array<float, 3>& a);
@@ -221,27 +223,33 @@ inline void mobiusi(std::complex<double> aa, std::complex<double> bb, std::compl
 // full rank; over the accepted pivots only when the rank is lower).  At step k the pivot is the
 // largest |a(:, p).b(:, q)|, p, q >= k, the first in (q, then p) order winning ties; it is
 // accepted while above crit*max|as| (crit = 1e-9, or 1e-5f for gram_s).  A zero matrix gives
-// nrank = 0, det = 1, b = identity.  Stops with "In gram; incompatible dimensions" unless b is
-// n x n.
+// nrank = 0, det = 1, b = identity.  Where the sums of squares could overflow or underflow
+// (max|as| or crit*max|as| outside [2^-500, 2^500], [2^-50, 2^50] in float), the steps run on
+// as scaled by a power of two, which gives the same b and nrank, and det is scaled back: +-inf
+// when its modulus exceeds the largest finite value, a subnormal or 0 below the smallest normal.
+// Stops with "In gram; incompatible dimensions" unless b is n x n.
 void gram_s(eqa::view<const float, 2> as, eqa::view<float, 2> b, int& nrank, float& det);
 void gram_d(eqa::view<const double, 2> as, eqa::view<double, 2> b, int& nrank, double& det);
 
 // Plain Gram-Schmidt of the columns of the square matrix b, in place and without pivoting: it
 // stops at the first column whose remaining norm is at or below crit*max|b| and zeroes that
-// column and all later ones; nrank = the number of columns kept.  Stops with
-// "In gram; matrix needs to be square".
+// column and all later ones; nrank = the number of columns kept.  Scaled as in gram where its
+// sums of squares could overflow or underflow.  Stops with "In gram; matrix needs to be square".
 void plaingram_s(eqa::view<float, 2> b, int& nrank);
 void plaingram_d(eqa::view<double, 2> b, int& nrank);
 
 // Row Gram-Schmidt of a (m x n, m >= n) with row pivoting: at step j the row of largest squared
 // norm among rows j..m (the first one on ties) is exchanged into row j (ipiv(j)), normalised
 // (tt(j, j) = its norm) and removed from the rows below (tt(r, j), r > j).  b (n x n) gets the n
-// orthonormal rows.  When the largest squared norm falls below n*1e-26 at step j, rank = j - 1,
-// ipiv(j..n) are left as they were, tt's columns j..n stay zero, and b is completed by unit rows:
-// each takes the unit vector of the column whose largest entry in the rows above is smallest
-// (the first such column), orthogonalised against those rows and normalised; a column whose
-// residual has squared norm below 1/n is passed over for the next by the same rule (the residual
-// of the first would be rounding noise), so that b stays orthonormal.
+// orthonormal rows.  The squared norms are compared after a power-of-two scaling of rows j..m
+// where they could overflow (an entry beyond 2^500), so any finite a whose row norms stay below
+// the largest finite double is handled.  When the largest squared norm falls below n*1e-26 at
+// step j, rank = j - 1, ipiv(j..n) are left as they were, tt's columns j..n stay zero, and b is
+// completed by unit rows: each takes the unit vector of the column whose largest entry in the
+// rows above is smallest (the first such column), orthogonalised against those rows and
+// normalised; only where that residual has squared norm below 1e-8 (the unit vector lies in the
+// span of the rows above, up to rounding) is the column passed over for the next by the same
+// rule, so that b stays orthonormal to about 1e-12.
 // Stops with "In rowgram; this routines needs m>=n please" when m < n, and with
 // "In rowgram; incompatible dimensions" unless a and tt are m x n, ipiv has n entries and b is
 // n x n.
@@ -251,8 +259,10 @@ void rowgram(int m, int n, eqa::view<const double, 2> a, eqa::view<int, 1> ipiv,
 // Applies to v (m) the row exchanges, scalings and eliminations that a full-rank rowgram applied
 // to the rows of a: with v = a*x, vv(1..n) = b*x and vv(n+1..m) = 0 up to rounding.  Stops with
 // "In rowops; pivot index outside i..m" when ipiv(i) is not in i..m (as after a rank-deficient
-// rowgram, which leaves ipiv(rank+1..n) unset), and with "In rowops; incompatible dimensions"
-// unless n <= m, ipiv has n entries, tt is m x n and v, vv have m.
+// rowgram, which leaves ipiv(rank+1..n) unset), with "In rowops; zero pivot tt(i,i)" when
+// tt(i, i) = 0 (a rank-deficient rowgram leaves tt's columns rank+1..n zero), and with
+// "In rowops; incompatible dimensions" unless n <= m, ipiv has n entries, tt is m x n and v, vv
+// have m.
 void rowops(int m, int n, eqa::view<const int, 1> ipiv, eqa::view<const double, 2> tt,
             eqa::view<const double, 1> v, eqa::view<double, 1> vv);
 

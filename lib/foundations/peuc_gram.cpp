@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "eqa_scale.h"
 #include "eqa_stop.h"
 #include "peuc.h"
 
@@ -53,6 +54,13 @@ T largest_modulus(eqa::view<const T, 2> x) {
   return amax;
 }
 
+// x = x*2^-e, entry by entry (exact, short of entries pushed among the subnormals).
+template <class T>
+void scale_entries(eqa::view<T, 2> x, int e) {
+  for (index j = 1; j <= x.extent(2); ++j)
+    for (index i = 1; i <= x.extent(1); ++i) x(i, j) = std::ldexp(x(i, j), -e);
+}
+
 template <class T>
 void gram_t(eqa::view<const T, 2> as0, eqa::view<T, 2> b0, int& nrank, T& det) {
   const index n = as0.extent(1), m = as0.extent(2);
@@ -65,10 +73,18 @@ void gram_t(eqa::view<const T, 2> as0, eqa::view<T, 2> b0, int& nrank, T& det) {
     for (index i = 1; i <= n; ++i) b(i, j) = i == j ? T(1) : T(0);
   det = T(1);
 
-  const T amax = largest_modulus<T>(a);
+  T amax = largest_modulus<T>(a);
   if (amax == T(0)) {
     nrank = 0;
     return;
+  }
+  // Every step is homogeneous in a: the sums of squares are taken of a scaled by 2^-e where they
+  // could overflow or underflow (the accepted pivot norms lie between vcrit and sqrt(n*m)*amax),
+  // which leaves b, nrank and the rounding of det as they are, and det is scaled back at the end.
+  const int e = eqa::square_scale(amax, amax * crit<T>());
+  if (e != 0) {
+    scale_entries<T>(a, e);
+    amax = std::ldexp(amax, -e);
   }
   const T vcrit = amax * crit<T>();
   const index kend = std::min(n, m);
@@ -120,6 +136,9 @@ void gram_t(eqa::view<const T, 2> as0, eqa::view<T, 2> b0, int& nrank, T& det) {
         b.template section<2>(j).assign(normalized(eqa::view<const T, 1>(r)).v());
       }
   }
+  // The product of nrank pivot norms, each 2^-e of its true size: +-inf where the determinant
+  // exceeds the largest finite value, rounded to a subnormal or 0 below the smallest normal.
+  if (e != 0) det = std::ldexp(det, e * nrank);
 }
 
 template <class T>
@@ -131,11 +150,18 @@ void plaingram_t(eqa::view<T, 2> b0, int& nrank) {
     for (index j = k; j <= n; ++j)
       for (index i = 1; i <= n; ++i) b(i, j) = T(0);
   };
-  const T amax = largest_modulus<T>(b);
+  T amax = largest_modulus<T>(b);
   nrank = 0;
   if (amax == T(0)) {
     zero_from(1);
     return;
+  }
+  // The result is homogeneous in b: as in gram, b is scaled by 2^-e where its sums of squares
+  // could overflow or underflow.
+  const int e = eqa::square_scale(amax, amax * crit<T>());
+  if (e != 0) {
+    scale_entries<T>(b, e);
+    amax = std::ldexp(amax, -e);
   }
   const T vcrit = amax * crit<T>();
   for (index k = 1; k <= n; ++k) {
@@ -165,14 +191,15 @@ double dot_rows(eqa::view<const double, 2> x, index r, eqa::view<const double, 2
 // Rows j..n of b (rows 1..j-1 orthonormal, the rest zero) completed to an orthonormal set.  Row r
 // takes the unit vector of the column whose largest |entry| in rows 1..r-1 is smallest, the first
 // such column, orthogonalised against those rows in turn and normalised.  That vector can lie in
-// their span (its residual is then rounding noise); a residual of squared norm below 1/n passes
-// to the next column by the same rule.  Some column always reaches 1/n: the squared residuals of
-// all n unit vectors add up to n - (r - 1) >= 1.  Should rounding leave every one just short,
-// the largest is taken.
+// their span, its residual then being rounding noise; a residual of squared norm below
+// `degenerate` passes to the next column by the same rule.  A residual of squared norm at least
+// 1e-8 carries rounding errors of about 1e-16 in each component, so the row it makes is
+// orthogonal to the rows above to about 1e-12.  Some column always passes: the squared residuals
+// of all n unit vectors add up to n - (r - 1) >= 1.  Should none pass, the largest is taken.
 void complete_rows(eqa::view<double, 2> b, index j, index n) {
   eqa::array<double, 1> rowv(n), row(n), best(n);
   std::vector<bool> tried(static_cast<std::size_t>(n) + 1);
-  const double enough = 1.0 / static_cast<double>(n);
+  constexpr double degenerate = 1.0e-8;
   for (index r = j; r <= n; ++r) {
     for (index c = 1; c <= n; ++c) {
       double x = -std::numeric_limits<double>::max();
@@ -199,7 +226,7 @@ void complete_rows(eqa::view<double, 2> b, index j, index n) {
         best_s2 = s2;
         best.v().assign(row.v());
       }
-      if (s2 >= enough) break;
+      if (s2 >= degenerate) break;
     }
     const double s = std::sqrt(best_s2);
     for (index c = 1; c <= n; ++c) b(r, c) = best(c) / s;
@@ -237,7 +264,23 @@ void rowgram(int m, int n, eqa::view<const double, 2> a0, eqa::view<int, 1> ipiv
   eqa::array<double, 1> p(m);
 
   for (index j = 1; j <= n; ++j) {
-    for (index i = j; i <= m; ++i) p(i) = dot_rows(aa, i, aa, i, n);
+    // Squared row norms, every row scaled by the same 2^-e where an entry lies beyond 2^500 and
+    // the plain squares could overflow (e is 0 otherwise, or else all the rows lie far below the
+    // rank threshold, where the scaling changes nothing).  A common scaling keeps the order of the
+    // norms; maxp*2^(2e) is the pivot row's true squared norm (+inf where it overflows) and
+    // sqrt(maxp)*2^e its norm.
+    double big = 0.0;
+    for (index c = 1; c <= n; ++c)
+      for (index i = j; i <= m; ++i) big = std::max(big, std::abs(aa(i, c)));
+    const int e = eqa::square_scale(big);
+    for (index i = j; i <= m; ++i) {
+      double t = 0.0;
+      for (index c = 1; c <= n; ++c) {
+        const double x = std::ldexp(aa(i, c), -e);  // aa(i, c) itself when e = 0
+        t = t + x * x;
+      }
+      p(i) = t;
+    }
     double maxp = 0.0;
     index maxi = j;
     for (index i = j; i <= m; ++i)
@@ -245,7 +288,7 @@ void rowgram(int m, int n, eqa::view<const double, 2> a0, eqa::view<int, 1> ipiv
         maxp = p(i);
         maxi = i;
       }
-    if (maxp < nepss) {
+    if (std::ldexp(maxp, 2 * e) < nepss) {
       // Rank j - 1: the threshold is absolute, not scaled by the data.
       b.fill(0.0);
       b.sub(1, 1, j - 1).assign(aa.sub(1, 1, j - 1));
@@ -256,7 +299,7 @@ void rowgram(int m, int n, eqa::view<const double, 2> a0, eqa::view<int, 1> ipiv
     ipiv(j) = static_cast<int>(maxi);
     if (maxi != j)
       for (index c = 1; c <= n; ++c) std::swap(aa(j, c), aa(maxi, c));
-    tt(j, j) = std::sqrt(maxp);
+    tt(j, j) = std::ldexp(std::sqrt(maxp), e);
     for (index c = 1; c <= n; ++c) aa(j, c) = aa(j, c) / tt(j, j);
     for (index r = j + 1; r <= m; ++r) {
       const double t = dot_rows(aa, j, aa, r, n);
@@ -281,6 +324,7 @@ void rowops(int m, int n, eqa::view<const int, 1> ipiv0, eqa::view<const double,
     const index ip = ipiv(i);
     if (ip < i || ip > m) eqa::stop("In rowops; pivot index outside i..m");
     if (ip != i) std::swap(vv(i), vv(ip));
+    if (tt(i, i) == 0.0) eqa::stop("In rowops; zero pivot tt(i,i)");
     vv(i) = vv(i) / tt(i, i);
     for (index r = i + 1; r <= m; ++r) vv(r) = vv(r) - vv(i) * tt(r, i);
   }
