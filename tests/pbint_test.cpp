@@ -1,16 +1,19 @@
 // Interpolation weights: the module tables, the Lagrange kernels, the B-spline tableau, the
 // sigmoid of a knot set and the spline-blended weights.  Oracles: closed forms (barycentric
 // weights of integer nodes, the truncated-power form of the B-spline, the Cox-de Boor recursion
-// in long double), polynomial reproduction, and the documented weight values.
+// in long double), polynomial reproduction, and the documented weight values.  Arrays are also
+// handed over at other lower bounds than the documented ones, which the routines must ignore.
 #include "pbint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "guarded.h"
 #include "pcomb.h"
 #include "stop_cases.h"
 
@@ -20,6 +23,7 @@ using eqa::array;
 using eqa::bounds;
 using pkind::dpi_t;
 using test_support::expect_stops;
+using test_support::guarded;
 
 long double ipow(long double x, int d) {
   long double p = 1;
@@ -46,7 +50,7 @@ TEST(PbintTableTest, InibintBuildsNodesWeightsAndTableau) {
       EXPECT_NEAR(pbint::qq()(i), static_cast<double>(want), 4e-16 * std::fabs(static_cast<double>(want)));
     }
     array<dpi_t, 3> t(bounds(0, nxsa - 1), bounds(0, nxsa - 1), bounds(0, nxsa - 1));
-    pbint::btableau(nxsa - 1, t);
+    pbint::btableau(nxsa - 1, t.v().rebased({1, 1, 1}));  // handed over from 1, filled from 0
     for (int k = 0; k <= nxsa - 1; ++k)
       for (int j = 0; j <= nxsa - 1; ++j)
         for (int m = 0; m <= nxsa - 1; ++m) EXPECT_EQ(pbint::tableaub()(m, j, k), t(m, j, k));
@@ -145,8 +149,10 @@ TEST(PbintKernelTest, BarycentricWeightsAndLagrangeWeights) {
   for (double x : {-2.0, -0.4, 0.55, 1.7, 2.9, 4.0}) {
     SCOPED_TRACE(x);
     pbint::getlap(n, q, nd.v(), x, w);
-    array<double, 1> w2(n);
-    pbint::getlapd(n, q, nd.v(), x, w2, wd);
+    // Handed over from 0 (and the nodes from -3): taken from 1 all the same.
+    guarded w2(1, n);
+    pbint::getlapd(n, q.v().rebased({0}), nd.v().rebased({-3}), x, w2.from(0), wd.v().rebased({0}));
+    EXPECT_TRUE(w2.intact());
     for (int d = 0; d <= n - 1; ++d) {
       long double s = 0, sd = 0;
       for (int i = 1; i <= n; ++i) {
@@ -201,22 +207,24 @@ TEST(PbintKernelTest, DerivativeWeightsCloseToANode) {
 
 TEST(PbintKernelTest, CentredStencilWeightTables) {
   // Grid xss(l:m) with l = 3; every column of getgq2 is getq of its centred stencil, and getgq1 on
-  // the same values seen from 1 gives the same columns shifted by l - 1.
+  // the same values, which it sees from 1, gives the same columns shifted by l - 1.  getgq1 and
+  // getq are handed the grid at its own bounds l..m (a stencil at the indices of its nodes), and
+  // getgq1 a table whose columns start at 1 instead of npth.
   const int l = 3, m = 11, npth = 3;
   array<double, 1> x(bounds(l, m));
   for (int i = l; i <= m; ++i) x(i) = i * i * 0.1 + i;
   array<double, 2> q2(bounds(1, 2 * npth - 1), bounds(l + npth - 1, m - npth + 1));
   pbint::getgq2(l, m, npth, x, q2);
-  array<double, 2> q1(bounds(1, 2 * npth - 1), bounds(npth, m - l + 1 - npth + 1));
-  pbint::getq(m - l + 1, npth, x.v().rebased({1}), q1);  // generic name -> getgq1
+  array<double, 2> q1(bounds(1, 2 * npth - 1), bounds(1, m - l + 1 - 2 * (npth - 1)));
+  pbint::getq(m - l + 1, npth, x, q1);  // generic name -> getgq1
   array<double, 2> q2g(bounds(1, 2 * npth - 1), bounds(l + npth - 1, m - npth + 1));
   pbint::getq(l, m, npth, x, q2g);  // generic name -> getgq2
   for (int j = l + npth - 1; j <= m - npth + 1; ++j) {
     array<double, 1> q(2 * npth - 1);
-    pbint::getq(2 * npth - 1, x.v().sub(1, j - npth + 1, j + npth - 1, 1), q);
+    pbint::getq(2 * npth - 1, x.v().sub(1, j - npth + 1, j + npth - 1), q);
     for (int i = 1; i <= 2 * npth - 1; ++i) {
       EXPECT_EQ(q2(i, j), q(i)) << i << " " << j;
-      EXPECT_EQ(q1(i, j - l + 1), q(i)) << i << " " << j;
+      EXPECT_EQ(q1(i, j - l + 1 - (npth - 1)), q(i)) << i << " " << j;
       EXPECT_EQ(q2g(i, j), q(i)) << i << " " << j;
     }
   }
@@ -233,7 +241,7 @@ TEST(PbintKernelTest, TaylorPolynomials) {
     double y = 0, yd = 0;
     pbint::evaltay(3, co, t, y);
     EXPECT_NEAR(y, 1 + 2 * t + 3 * t * t + 4 * t * t * t, 1e-14) << t;
-    pbint::evaltay(3, co, t, y, yd);  // generic name -> evaltayd
+    pbint::evaltay(3, co.v().rebased({1}), t, y, yd);  // generic name -> evaltayd; co(0:3) from 1
     EXPECT_NEAR(y, 1 + 2 * t + 3 * t * t + 4 * t * t * t, 1e-14) << t;
     EXPECT_NEAR(yd, 2 + 6 * t + 12 * t * t, 1e-14) << t;
   }
@@ -285,7 +293,8 @@ TEST(PbintKernelTest, SigmoidOfUnevenKnotsIntegratesTheNormalisedBSpline) {
     SCOPED_TRACE(n);
     std::vector<double> x(all.begin(), all.begin() + n + 1);
     array<double, 2> yy(bounds(0, n), bounds(1, n));
-    pbint::bsigmoid(n, eqa::view<const double, 1>(x.data(), bounds(0, n)), yy);
+    // x(0:n) and yy(0:n, 1:n) handed over from 1 and from (1, 0).
+    pbint::bsigmoid(n, eqa::view<const double, 1>(x.data(), bounds(1, n + 1)), yy.v().rebased({1, 0}));
     for (int i = 0; i <= n - 1; ++i) EXPECT_EQ(yy(i, 1), 0.0);  // S vanishes to order n-1 at x(0)
     // S(x(n)) = 1, with S and its derivatives below n flat there.
     const double h = x[n] - x[n - 1];
@@ -324,8 +333,9 @@ TEST(PbintKernelTest, BinprodFollowsItsLatticePath) {
     SCOPED_TRACE(c.n);
     std::vector<int> b = c.b;
     double p = 0;
-    pbint::binprod(c.n, eqa::view<const int, 1>(b.data(), bounds(c.n - 1)),
-                   xx.v().sub(1, 0, c.n - 1).sub(2, 1, c.n), p);
+    // b(1:n-1) and xx(0:n-1, 1:n) handed over from 0 and from (1, 0).
+    pbint::binprod(c.n, eqa::view<const int, 1>(b.data(), bounds(0, c.n - 2)),
+                   xx.v().sub(1, 0, c.n - 1, 1).sub(2, 1, c.n, 0), p);
     EXPECT_EQ(p, c.want);
   }
 }
@@ -344,14 +354,15 @@ TEST(PbintSplineTest, DocumentedWeightsAtThreeTenths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nh);
-    array<double, 1> w(2 * c.nh), w2(2 * c.nh), wd(2 * c.nh);
+    guarded w(1, 2 * c.nh), w2(1, 2 * c.nh), wd(1, 2 * c.nh);
     pbint::getsplint(c.nh, 0.3, w);
     EXPECT_EQ(pbint::nxs(), c.nh);
-    pbint::getsplint(c.nh, 0.3, w2, wd);  // generic name -> getsplintd
+    pbint::getsplint(c.nh, 0.3, w2.from(0), wd.from(0));  // generic name -> getsplintd; w(1:2nh) from 0
     for (int k = 1; k <= 2 * c.nh; ++k) {
       EXPECT_NEAR(w(k), c.want[k - 1], 1e-15) << k;
       EXPECT_EQ(w2(k), w(k)) << k;
     }
+    EXPECT_TRUE(w.intact() && w2.intact() && wd.intact());
   }
 }
 
@@ -458,6 +469,8 @@ TEST(PbintSplineTest, GeneralGridOfUnitSpacingMatchesTheUniformWeights) {
   }
 }
 
+// Also with the grid, its tables (made by getgsplqy from the grid handed over from 1) and the
+// weights handed over from 1: the same tables and weights, taken at their documented bounds.
 TEST(PbintSplineTest, GeneralGridReproducesPolynomialsUpToItsEnds) {
   for (int nh = 1; nh <= 4; ++nh) {
     SCOPED_TRACE(nh);
@@ -465,16 +478,36 @@ TEST(PbintSplineTest, GeneralGridReproducesPolynomialsUpToItsEnds) {
     bool invalid = true;
     pbint::invalidgsplint(g.l, g.m, nh, g.x, invalid);
     ASSERT_FALSE(invalid);
+    const eqa::view<const double, 1> x1 = g.x.v().rebased({1});
+    array<double, 2> q1(g.q.extent(1), g.q.extent(2));
+    array<double, 3> y1(g.y.extent(1), g.y.extent(2), g.y.extent(3));
+    pbint::getgsplqy(g.l, g.m, nh, x1, q1, y1);
+    // The same shapes in the same element order: the same contents.
+    EXPECT_TRUE(std::equal(q1.data(), q1.data() + q1.size(), g.q.data()));
+    EXPECT_TRUE(std::equal(y1.data(), y1.data() + y1.size(), g.y.data()));
     const double a = g.x(g.l), b = g.x(g.m);
     for (int s = 0; s <= 200; ++s) {
       const double x = a + (b - a) * s / 200.0;
       SCOPED_TRACE(x);
-      array<double, 1> wt(bounds(0, 2 * nh - 1)), wtd(bounds(0, 2 * nh - 1));
-      int lw = 0, mw = 0;
+      guarded wt(0, 2 * nh - 1), wtd(0, 2 * nh - 1), wt1(0, 2 * nh - 1), wtd1(0, 2 * nh - 1);
+      int lw = 0, mw = 0, lw1 = 0, mw1 = 0;
       pbint::getgsplintd(g.l, g.m, nh, g.q, g.y, g.x, x, lw, mw, wt, wtd);
-      ASSERT_GE(lw, g.l);
-      ASSERT_LE(mw, g.m);
-      ASSERT_LE(mw - lw, 2 * nh - 1);
+      // The cell xss(ia) <= x < xss(ia + 1), the last one at x = xss(m).
+      int ia = g.l;
+      for (int j = g.l + 1; j <= g.m - 1; ++j)
+        if (g.x(j) <= x) ia = j;
+      ASSERT_EQ(lw, std::max(ia + 1 - nh, g.l));
+      ASSERT_EQ(mw, std::min(ia + nh, g.m));
+      pbint::getgsplintd(g.l, g.m, nh, q1, y1, x1, x, lw1, mw1, wt1.from(1), wtd1.from(1));
+      EXPECT_EQ(lw1, lw);
+      EXPECT_EQ(mw1, mw);
+      for (int k = 0; k <= 2 * nh - 1; ++k) {
+        EXPECT_EQ(wt1(k), wt(k)) << k;
+        EXPECT_EQ(wtd1(k), wtd(k)) << k;
+      }
+      pbint::getgsplint(g.l, g.m, nh, q1, y1, x1, x, lw1, mw1, wt1.from(1));
+      for (int k = 0; k <= 2 * nh - 1; ++k) EXPECT_EQ(wt1(k), wt(k)) << k;
+      EXPECT_TRUE(wt.intact() && wtd.intact() && wt1.intact() && wtd1.intact());
       for (int k = mw - lw + 1; k <= 2 * nh - 1; ++k) EXPECT_EQ(wt(k), 0.0);
       for (int d = 0; d <= nh; ++d) {
         long double sv = 0, sd = 0;
@@ -529,7 +562,9 @@ TEST(PbintSplineTest, InvalidGrids) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool flag = !c.want;
-    pbint::invalidgsplint(c.l, c.m, c.nh, eqa::view<const double, 1>(c.x.data(), bounds(c.l, c.m)), flag);
+    // xss(l:m) handed over from 1.
+    pbint::invalidgsplint(c.l, c.m, c.nh, eqa::view<const double, 1>(c.x.data(), bounds(c.m - c.l + 1)),
+                          flag);
     EXPECT_EQ(flag, c.want);
   }
 }

@@ -743,6 +743,31 @@ TYPED_TEST(PmatRealTest, FactorisationsMultiplyByTheReciprocalPivot) {
   eqa::array<T, 1> d(2);
   pmat::ldlm(a3, b.v(), d.v());
   EXPECT_EQ(b(2, 1), by_reciprocal);
+
+  // The LDL^T workspace above the diagonal holds t itself, as formed, and not t r d(j), which
+  // differs from it by rounding: with non-dyadic entries the later pivots and multipliers, built
+  // from the workspace, show its bits.  The bits are those of a literal transcription of the
+  // documented steps into Python on IEEE doubles (and on singles, each result rounded to single);
+  // with the workspace stored as t r d(j), b(3, 2), b(4, 2), b(4, 3), d(2), d(3) and d(4) change.
+  struct Bits {
+    double b[6];  // b(2, 1), b(3, 1), b(3, 2), b(4, 1), b(4, 2), b(4, 3)
+    double d[4];
+  };
+  const Bits single{
+      {0x1.762762p-1, -0x1.276276p-1, 0x1.79ef02p+1, 0x1.13b13cp-2, -0x1.7e2e1ap+0, -0x1.8d1378p+0},
+      {0x1.4cccccp+1, 0x1.9f81fcp-1, -0x1.ab8e7p+1, 0x1.047312p+3}};
+  const Bits dbl{{0x1.7627627627626p-1, -0x1.2762762762762p-1, 0x1.79ef03a3ca9d8p+1, 0x1.13b13b13b13bp-2,
+                  -0x1.7e2e1ab1232fp+0, -0x1.8d137802531b5p+0},
+                 {0x1.4cccccccccccdp+1, 0x1.9f81f81f81f86p-1, -0x1.ab8e701b2d5fcp+1, 0x1.047311b9ae0eap+3}};
+  const Bits& want = std::is_same_v<T, float> ? single : dbl;
+  const auto a4 =
+      lower<T>({{2.6, 1.9, -1.5, 0.7}, {1.9, 2.2, 1.3, -0.7}, {-1.5, 1.3, 4.6, 1.2}, {0.7, -0.7, 1.2, 2.1}});
+  eqa::array<T, 2> b4(4, 4);
+  eqa::array<T, 1> d4(4);
+  pmat::ldlm(a4, b4.v(), d4.v());
+  for (eqa::index i = 2, k = 0; i <= 4; ++i)
+    for (eqa::index j = 1; j < i; ++j, ++k) EXPECT_EQ(b4(i, j), T(want.b[k])) << i << "," << j;
+  for (eqa::index i = 1; i <= 4; ++i) EXPECT_EQ(d4(i), T(want.d[i - 1])) << i;
 }
 
 TYPED_TEST(PmatRealTest, FactorisationFailuresLeaveThePartialState) {

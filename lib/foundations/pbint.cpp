@@ -45,10 +45,12 @@ void inibint(int nxsa) {
   tableaub_.allocate(eqa::bounds(0, nm), eqa::bounds(0, nm), eqa::bounds(0, nm));
   for (int i = 0; i <= nxs_; ++i) xs_(i) = i;
   btableau(nm, tableaub_);
-  getq(np, xs_.v().rebased({1}), qq_.v().rebased({1}));
+  getq(np, xs_, qq_);
 }
 
 void getq(int n, eqa::view<const double, 1> xss, eqa::view<double, 1> qs) {
+  xss = xss.rebased({1});
+  qs = qs.rebased({1});
   for (int i = 1; i <= n; ++i) {
     qs(i) = 1.0;
     for (int j = 1; j <= n; ++j)
@@ -58,19 +60,25 @@ void getq(int n, eqa::view<const double, 1> xss, eqa::view<double, 1> qs) {
 }
 
 void getgq1(int m, int npth, eqa::view<const double, 1> xss, eqa::view<double, 2> qss) {
+  xss = xss.rebased({1});
+  qss = qss.rebased({1, npth});
   for (int j = npth; j <= m - npth + 1; ++j)
-    getq(2 * npth - 1, xss.sub(1, j - npth + 1, j + npth - 1, 1), qss.section<2>(j));
+    getq(2 * npth - 1, xss.sub(1, j - npth + 1, j + npth - 1), qss.section<2>(j));
 }
 
 void getgq2(int l, int m, int npth, eqa::view<const double, 1> xss, eqa::view<double, 2> qss) {
-  // The same tables with the grid seen from 1: column j here is column j - l + 1 there.
-  getgq1(m + 1 - l, npth, xss.rebased({1}), qss.rebased({1, npth}));
+  // The same tables with the grid seen from 1 (as getgq1 takes it): column j here is column
+  // j - l + 1 there.
+  getgq1(m + 1 - l, npth, xss, qss);
 }
 
 // The distances r(i) = x - xss(i) are formed twice (for the product and for the weights) rather
 // than stored; they are the same values both times.
 void getlap(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss, double x,
             eqa::view<double, 1> w) {
+  qs = qs.rebased({1});
+  xss = xss.rebased({1});
+  w = w.rebased({1});
   double ell = 1.0;
   for (int i = 1; i <= n; ++i) ell = ell * (x - xss(i));
   for (int i = 1; i <= n; ++i) {
@@ -81,6 +89,10 @@ void getlap(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss
 
 void getlapd(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xss, double x,
              eqa::view<double, 1> w, eqa::view<double, 1> wd) {
+  qs = qs.rebased({1});
+  xss = xss.rebased({1});
+  w = w.rebased({1});
+  wd = wd.rebased({1});
   double ell = 1.0, elld = 0.0;
   for (int i = 1; i <= n; ++i) {
     const double r = x - xss(i);
@@ -121,12 +133,14 @@ void getlapd(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> xs
 }
 
 void evaltay(int n, eqa::view<const double, 1> co, double x, double& y) {
+  co = co.rebased({0});
   y = 0.0;
   for (int i = n; i >= 1; --i) y = (y + co(i)) * x / static_cast<double>(i);
   y = y + co(0);
 }
 
 void evaltayd(int n, eqa::view<const double, 1> co, double x, double& y, double& yd) {
+  co = co.rebased({0});
   y = 0.0;
   yd = 0.0;
   for (int i = n; i >= 1; --i) {
@@ -138,6 +152,7 @@ void evaltayd(int n, eqa::view<const double, 1> co, double x, double& y, double&
 }
 
 void btableau(int n, eqa::view<dpi_t, 3> tableau) {
+  tableau = tableau.rebased({0, 0, 0});
   tableau.fill(0);
   std::vector<dpi_t> vec_s(static_cast<std::size_t>(n + 1 > 0 ? n + 1 : 0));
   std::vector<dpi_t> facs_s(vec_s.size()), bincos_s(vec_s.size());
@@ -166,6 +181,8 @@ void btableau(int n, eqa::view<dpi_t, 3> tableau) {
 }
 
 void binprod(int n, eqa::view<const int, 1> b, eqa::view<const double, 2> xx, double& p) {
+  b = b.rebased({1});
+  xx = xx.rebased({0, 1});
   bool valid = n >= 1;
   int j = 0;
   for (int k = 1; valid && k <= n - 1; ++k) {
@@ -186,6 +203,8 @@ void binprod(int n, eqa::view<const int, 1> b, eqa::view<const double, 2> xx, do
 }
 
 void bsigmoid(int n, eqa::view<const double, 1> x, eqa::view<double, 2> yy) {
+  x = x.rebased({0});
+  yy = yy.rebased({0, 1});
   const std::size_t nn = static_cast<std::size_t>(n > 0 ? n : 0);
   std::vector<double> alt_s(nn), xx_s(nn * nn);
   std::vector<int> b_s(n > 1 ? nn - 1 : 0);
@@ -226,8 +245,11 @@ void bsigmoid(int n, eqa::view<const double, 1> x, eqa::view<double, 2> yy) {
 
 void getgsplqy(int l, int m, int nh, eqa::view<const double, 1> xss, eqa::view<double, 2> qss,
                eqa::view<double, 3> yss) {
+  xss = xss.rebased({l});
+  qss = qss.rebased({0, l});
+  yss = yss.rebased({0, 0, l});
   qss.fill(0.0);
-  for (int j = l; j <= m - nh; ++j) getq(nh + 1, xss.sub(1, j, j + nh, 1), qss.section<2>(j).rebased({1}));
+  for (int j = l; j <= m - nh; ++j) getq(nh + 1, xss.sub(1, j, j + nh), qss.section<2>(j));
   yss.fill(0.0);
   const int n = nh - 1;
   const std::size_t nn = static_cast<std::size_t>(nh > 0 ? nh : 0);

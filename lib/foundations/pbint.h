@@ -3,8 +3,9 @@
 // Conventions
 // - For a point x, a weight routine returns the weights by which the values at a few neighbouring
 //   nodes combine into the interpolated value (and, in the `d` variants, into its derivative).
-// - Arrays are eqa::view indexed as documented per routine: (1:n) from 1, (0:n) from 0, and the
-//   general-grid tables by the grid's own node indices l..m.
+// - Arrays are eqa::view taken at the bounds documented per routine, whatever lower bounds the
+//   caller's view carries (only its extents and strides matter): (1:n) from 1, (0:n) from 0, and
+//   the general-grid tables by the grid's own node indices l..m.
 // - Uniform grids have their nodes at the integers.  Their nodes, barycentric weights and B-spline
 //   tableau are module tables built for one size nxs (inibint) and kept between calls; a weight
 //   routine that needs another size rebuilds them.  These tables make the uniform-grid routines

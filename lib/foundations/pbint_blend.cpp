@@ -79,13 +79,15 @@ void lagrange(int n, eqa::view<const double, 1> qs, eqa::view<const double, 1> x
 template <bool Deriv>
 void lint(int npth, double rx, eqa::view<double, 1> wt, eqa::view<double, 1> wtd) {
   need_tables(2 * npth - 1);
-  lagrange<Deriv>(2 * npth, qq().rebased({1}), xs().rebased({1}), static_cast<double>(npth - 1) + rx,
-                  wt.rebased({1}), wtd.rebased({1}));
+  // wt(1-npth:npth) is the w(1:2npth) of the kernel.
+  lagrange<Deriv>(2 * npth, qq(), xs(), static_cast<double>(npth - 1) + rx, wt, wtd);
 }
 
 // The uniform-grid blended weights wt(1-npth:npth); wtd is written only when Deriv.
 template <bool Deriv>
 void bint(int shape, int npth, double rx, eqa::view<double, 1> wt, eqa::view<double, 1> wtd) {
+  wt = wt.rebased({1 - npth});
+  wtd = wtd.rebased({1 - npth});
   need_tables(2 * npth - 2);
   double wb = 0.0, wbd = 0.0;
   if (!blend<Deriv>(shape, rx, wb, wbd)) eqa::stop("In getbint; shape code not recognized");
@@ -97,10 +99,8 @@ void bint(int shape, int npth, double rx, eqa::view<double, 1> wt, eqa::view<dou
   const eqa::view<double, 1> wtad(buf.data() + n, eqa::bounds(1 - npth, npth - 1));
   const eqa::view<double, 1> wtb(buf.data() + 2 * n, eqa::bounds(2 - npth, npth));
   const eqa::view<double, 1> wtbd(buf.data() + 3 * n, eqa::bounds(2 - npth, npth));
-  const eqa::view<const double, 1> nodes = xs().rebased({1});
-  const eqa::view<const double, 1> bary = qq().rebased({1});
-  lagrange<Deriv>(n, bary, nodes, static_cast<double>(npth - 1) + rx, wta.rebased({1}), wtad.rebased({1}));
-  lagrange<Deriv>(n, bary, nodes, static_cast<double>(npth - 2) + rx, wtb.rebased({1}), wtbd.rebased({1}));
+  lagrange<Deriv>(n, qq(), xs(), static_cast<double>(npth - 1) + rx, wta, wtad);
+  lagrange<Deriv>(n, qq(), xs(), static_cast<double>(npth - 2) + rx, wtb, wtbd);
   const double wa = 1.0 - wb;
   wt(npth) = 0.0;
   if constexpr (Deriv) wtd(npth) = 0.0;
@@ -120,6 +120,10 @@ template <bool Deriv>
 void gbint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss, eqa::view<const double, 1> xss,
            double x, int& lw, int& mw, eqa::view<double, 1> wt, eqa::view<double, 1> wtd,
            const char* bad_shape, const char* no_node) {
+  xss = xss.rebased({l});
+  qss = qss.rebased({1, l + npth - 1});
+  wt = wt.rebased({1});
+  wtd = wtd.rebased({1});
   if (m + 1 - l < 2 * npth) eqa::stop("In getgbint; Grid too small to accommodate stencil");
   // With npth < 1 the size test passes on a grid of any size, but there is no stencil.
   if (npth < 1) eqa::stop(no_node);
@@ -153,8 +157,8 @@ void gbint(int shape, int l, int m, int npth, eqa::view<const double, 2> qss, eq
   const eqa::view<double, 1> wtad(buf.data() + n, eqa::bounds(n));
   const eqa::view<double, 1> wtb(buf.data() + 2 * n, eqa::bounds(n));
   const eqa::view<double, 1> wtbd(buf.data() + 3 * n, eqa::bounds(n));
-  lagrange<Deriv>(n, qss.section<2>(ia), xss.sub(1, lw, lw + n - 1, 1), x, wta, wtad);
-  lagrange<Deriv>(n, qss.section<2>(ib), xss.sub(1, lw + 1, mw, 1), x, wtb, wtbd);
+  lagrange<Deriv>(n, qss.section<2>(ia), xss.sub(1, lw, lw + n - 1), x, wta, wtad);
+  lagrange<Deriv>(n, qss.section<2>(ib), xss.sub(1, lw + 1, mw), x, wtb, wtbd);
   wt(2 * npth) = 0.0;
   if constexpr (Deriv) wtd(2 * npth) = 0.0;
   for (int i = 1; i <= n; ++i) {

@@ -19,6 +19,8 @@ using detail::scratch;
 
 // The uniform-grid weights; wd is written only when `deriv`.
 void splint(int nh, double x, eqa::view<double, 1> w, eqa::view<double, 1> wd, bool deriv) {
+  w = w.rebased({1});
+  wd = wd.rebased({1});
   if (nh != nxs()) inibint(nh);
   const dpi_t facn = pcomb::factorial4(nh - 1);
   const std::size_t n = static_cast<std::size_t>(nh);
@@ -35,8 +37,6 @@ void splint(int nh, double x, eqa::view<double, 1> w, eqa::view<double, 1> wd, b
       faci = faci * (i + 1);
     }
   }
-  const eqa::view<const double, 1> nodes = xs().rebased({1});
-  const eqa::view<const double, 1> bary = qq().rebased({1});
   for (int k = 1; k <= 2 * nh; ++k) w(k) = 0.0;
   if (deriv)
     for (int k = 1; k <= 2 * nh; ++k) wd(k) = 0.0;
@@ -45,7 +45,7 @@ void splint(int nh, double x, eqa::view<double, 1> w, eqa::view<double, 1> wd, b
     const double xj = static_cast<double>(j) + x;
     double ws, wsd;
     if (deriv) {
-      getlapd(nh + 1, bary, nodes, xj, wl.rebased({1}), wld.rebased({1}));
+      getlapd(nh + 1, qq(), xs(), xj, wl, wld);
       evaltayd(nh - 1, co.section<2>(j), x, ws, wsd);
       for (int i = 0; i <= nh; ++i) {
         const int k = nh - j + i;
@@ -53,7 +53,7 @@ void splint(int nh, double x, eqa::view<double, 1> w, eqa::view<double, 1> wd, b
         wd(k) = ws * wld(i) + (wl(i) * wsd + wd(k));
       }
     } else {
-      getlap(nh + 1, bary, nodes, xj, wl.rebased({1}));
+      getlap(nh + 1, qq(), xs(), xj, wl);
       evaltay(nh - 1, co.section<2>(j), x, ws);
       for (int i = 0; i <= nh; ++i) {
         const int k = nh - j + i;
@@ -67,6 +67,11 @@ void splint(int nh, double x, eqa::view<double, 1> w, eqa::view<double, 1> wd, b
 void gsplint(int l, int m, int nh, eqa::view<const double, 2> qss, eqa::view<const double, 3> yss,
              eqa::view<const double, 1> xss, double x, int& lw, int& mw, eqa::view<double, 1> wt,
              eqa::view<double, 1> wtd, bool deriv, const char* no_cell) {
+  qss = qss.rebased({0, l});
+  yss = yss.rebased({0, 0, l});
+  xss = xss.rebased({l});
+  wt = wt.rebased({0});
+  wtd = wtd.rebased({0});
   if (l >= m) eqa::stop(no_cell);
   // The cell xss(ia) <= x < xss(ib) by bisection.
   int ia = l, ib = m;
@@ -102,17 +107,17 @@ void gsplint(int l, int m, int nh, eqa::view<const double, 2> qss, eqa::view<con
       ws = wc - wct;
       wc = wct;
     }
-    const eqa::view<const double, 1> q = qss.section<2>(i).rebased({1});
-    const eqa::view<const double, 1> nodes = xss.sub(1, i, i + nh, 1);
+    const eqa::view<const double, 1> q = qss.section<2>(i);
+    const eqa::view<const double, 1> nodes = xss.sub(1, i, i + nh);
     if (deriv) {
-      getlapd(nh + 1, q, nodes, x, wtt.rebased({1}), wttd.rebased({1}));
+      getlapd(nh + 1, q, nodes, x, wtt, wttd);
       for (int j = 0; j <= nh; ++j) {
         const int k = i - i0 + j;
         wt(k) = ws * wtt(j) + wt(k);
         wtd(k) = ws * wttd(j) + (wtt(j) * wsd + wtd(k));
       }
     } else {
-      getlap(nh + 1, q, nodes, x, wtt.rebased({1}));
+      getlap(nh + 1, q, nodes, x, wtt);
       for (int j = 0; j <= nh; ++j) {
         const int k = i - i0 + j;
         wt(k) = ws * wtt(j) + wt(k);
@@ -141,6 +146,7 @@ void getgsplintd(int l, int m, int nh, eqa::view<const double, 2> qss, eqa::view
 }
 
 void invalidgsplint(int l, int m, int nh, eqa::view<const double, 1> xss, bool& flag) {
+  xss = xss.rebased({l});
   flag = true;
   if (nh <= 0) return;
   if (l >= m) return;
