@@ -135,43 +135,59 @@ TEST_F(CutableWriteTest, FifoIsWrittenIntoAndStays) {
   }
 }
 
-// The new file takes the old one's permission bits, set-id bits included, and its owner and group
-// (another user's file needs root to give back; those cases run only as root).
+// The new file takes the old one's permission bits, set-id bits included, and its owner and
+// group.  The user who owns the file writes it (root runs that user in a child process: a write by
+// a process without the privilege clears set-id bits, so the mode must be set after the data);
+// root alone can give another user's file back to that user.
 TEST_F(CutableWriteTest, ReplacedFileKeepsModeOwnerAndGroup) {
+  const bool root = ::geteuid() == 0;
   struct Case {
     const char* what;
     mode_t mode;
-    bool another_users;
+    bool by_root;  // root writes the file of another user (the case needs root)
   };
-  const Case cases[] = {{"private", 0600, false},       {"group may read", 0640, false},
-                        {"others only", 0604, false},   {"set-group-id", 02750, false},
-                        {"another user's", 0644, true}, {"another user's, set-user-id", 04755, true}};
+  const Case cases[] = {{"private", 0600, false},
+                        {"group may read", 0640, false},
+                        {"others only", 0604, false},
+                        {"set-group-id", 02750, false},
+                        {"set-user-id", 04700, false},
+                        {"another user's", 0644, true},
+                        {"another user's, set-user-id", 04755, true}};
   const std::string want = reference(10);
-  const std::string t = path("t.dat");
+  const std::string t = path("m/t.dat");
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    if (k.another_users && ::geteuid() != 0) continue;
+    if (k.by_root && !root) continue;
+    fs::create_directory(path("m"));
     write_file(t, "an old table");
-    if (k.another_users) {
+    if (root) {
+      ASSERT_EQ(::chown(path("m").c_str(), other_user, other_user), 0);
       ASSERT_EQ(::chown(t.c_str(), other_user, other_user), 0);
     }
     ASSERT_EQ(::chmod(t.c_str(), k.mode), 0);
     const struct stat old = status_of(t);
-    write_quietly(path("t"));
+    EXPECT_EXIT(
+        {
+          if (root && !k.by_root) become(other_user);
+          testing::internal::CaptureStdout();
+          cutable::cuwrite(path("m/t"));
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^$");
     const struct stat st = status_of(t);
     EXPECT_NE(st.st_ino, old.st_ino);  // replaced, not written in place
     EXPECT_EQ(st.st_mode & 07777, k.mode);
     EXPECT_EQ(st.st_uid, old.st_uid);
     EXPECT_EQ(st.st_gid, old.st_gid);
     EXPECT_TRUE(read_file(t) == want);
-    EXPECT_EQ(listing(""), std::vector<std::string>{"t.dat"});
-    fs::remove(t);
+    EXPECT_EQ(listing("m"), std::vector<std::string>{"t.dat"});
+    fs::remove_all(path("m"));
   }
   // A new file has the mode of a plain create.
   const mode_t mask = ::umask(027);
   write_quietly(path("t"));
   ::umask(mask);
-  EXPECT_EQ(status_of(t).st_mode & 07777, 0640u);
+  EXPECT_EQ(status_of(path("t.dat")).st_mode & 07777, 0640u);
 }
 
 // Where a replace would lose the file's other names, or the directory takes no new file, or

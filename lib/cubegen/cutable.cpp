@@ -118,7 +118,9 @@ struct writer {
     write_all(b);
   }
 
+  // The whole table, from the file's start.
   void table(const map_table& t) {
+    written = 0;
     std::vector<unsigned char> b;
     put_i32(b, t.norh);
     put_i32(b, t.n);
@@ -137,23 +139,27 @@ struct writer {
     }
   }
 
-  // Starts a new file beside target, with the old file's mode, owner and group (old == nullptr:
-  // no old file, the mode of a plain create).  Returns false, with nothing made, where the
-  // directory takes no new file but an old file exists to be written in place.
-  bool start_beside(const std::string& target, const struct stat* old) {
+  // Makes the new file beside target.  Returns false, with nothing made, where the directory
+  // takes no new file but an old file exists to be written in place instead.
+  bool start_beside(const std::string& target, bool old_exists) {
     temp = target + ".XXXXXX";
     fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-      const int err = errno;
-      temp.clear();
-      if (old != nullptr && (err == EACCES || err == EPERM)) return false;
-      eqa::fatal_io(name, "cannot create a new file beside", std::strerror(err));
-    }
+    if (fd >= 0) return true;
+    const int err = errno;
+    temp.clear();
+    if (old_exists && (err == EACCES || err == EPERM)) return false;
+    eqa::fatal_io(name, "cannot create a new file beside", std::strerror(err));
+  }
+
+  // Gives the new file the old one's mode, owner and group, or with no old file (old == nullptr)
+  // the mode of a plain create.  Done after the data, whose writing by a process without the
+  // privilege would clear set-id bits.
+  void take_attributes(const struct stat* old) {
     if (old == nullptr) {
       const mode_t mask = ::umask(0);
       ::umask(mask);
       if (::fchmod(fd, 0666 & ~mask) != 0) fail("cannot write", errno);
-      return true;
+      return;
     }
     // Owner and group where the process may set them: one without the privilege keeps its own
     // user, and gives the file the old group if it belongs to that group (EPERM otherwise; EINVAL
@@ -163,15 +169,12 @@ struct writer {
         ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0 && errno != EPERM && errno != EINVAL)
       fail("cannot write", errno);
     if (::fchmod(fd, old->st_mode & 07777) != 0) fail("cannot write", errno);
-    return true;
   }
 
-  // Writes the table to fd from its start; a regular file is cut to the table's length (after
-  // writing, so that the blocks of an old table of the same size are reused, not freed and
-  // claimed again) and flushed.  Closes fd.
-  void write_whole(const map_table& t, bool regular) {
-    written = 0;
-    table(t);
+  // Ends the writing: a regular file written in place is cut to the table's length (after the
+  // writing, so that the blocks of an old table of the same size are reused, not freed and claimed
+  // again), a regular file is flushed to the disk, and the file is closed.
+  void finish(bool regular) {
     if (regular && temp.empty() && ::ftruncate(fd, written) != 0) fail("cannot write", errno);
     if (regular && flush(fd, 1) != 0) fail("cannot write", errno);
     const int f = fd;
@@ -375,8 +378,10 @@ void cuwrite(std::string_view filestem) {
   // A regular file of one name, or none, is replaced by a new file renamed over it once complete
   // and flushed; anything else (a FIFO, a device, a file with other names) is written in place.
   if (old < 0 || (regular && st.st_nlink == 1)) {
-    if (w.start_beside(target, old >= 0 ? &st : nullptr)) {
-      w.write_whole(t, true);
+    if (w.start_beside(target, old >= 0)) {
+      w.table(t);
+      w.take_attributes(old >= 0 ? &st : nullptr);
+      w.finish(true);
       if (std::rename(w.temp.c_str(), target.c_str()) == 0) {
         if (old >= 0) ::close(old);
         flush_directory(w.name, target);
@@ -389,7 +394,8 @@ void cuwrite(std::string_view filestem) {
     }
   }
   w.fd = old;
-  w.write_whole(t, regular);
+  w.table(t);
+  w.finish(regular);
 }
 
 void curead(std::string_view filestem) {
