@@ -27,6 +27,7 @@ map_table& state() {
 }
 
 std::int64_t write_limit = -1;  // test hook: bytes allowed to reach the file, or -1
+int flush_failure = 0;          // test hook: the flush that fails (1 the file, 2 its directory), or 0
 
 std::string file_name(std::string_view filestem) {
   std::string name(filestem);
@@ -58,17 +59,30 @@ double get_f64(const unsigned char* b) {
 
 // ---- writing ----
 
+// fsync, or the failure the test hook asks for.
+int flush(int fd, int which) {
+  if (flush_failure == which) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
 struct writer {
-  std::string name;  // the file to replace
-  std::string temp;  // the new file beside it
+  std::string name;  // the file as named
+  std::string temp;  // the new file beside the old one; empty while writing in place
   int fd = -1;
   std::int64_t written = 0;
 
   [[noreturn]] void fail(std::string_view action, int err) {
     if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
     std::string reason = std::strerror(err);
-    reason += "; the old file, if any, is unchanged";
+    if (!temp.empty()) {
+      ::unlink(temp.c_str());
+      reason += "; the old file, if any, is unchanged";
+    } else {
+      reason += "; the file was being written in place and may be incomplete";
+    }
     eqa::fatal_io(name, action, reason);
   }
 
@@ -103,7 +117,91 @@ struct writer {
     put_i32(b, count);
     write_all(b);
   }
+
+  // The whole table, from the file's start.
+  void table(const map_table& t) {
+    written = 0;
+    std::vector<unsigned char> b;
+    put_i32(b, t.norh);
+    put_i32(b, t.n);
+    record(b);
+    b.clear();
+    put_f64(b, t.rb);
+    put_f64(b, t.gamma);
+    put_f64(b, t.kay);
+    put_f64(b, t.p);
+    record(b);
+    for (int iy = 0; iy <= t.n; ++iy) {
+      b.clear();
+      for (int ix = iy; ix <= t.n; ++ix)
+        for (int c = 1; c <= 3; ++c) put_f64(b, t.xcs(c, ix, iy));
+      record(b);
+    }
+  }
+
+  // Makes the new file beside target.  Returns false, with nothing made, where the directory
+  // takes no new file but an old file exists to be written in place instead.
+  bool start_beside(const std::string& target, bool old_exists) {
+    temp = target + ".XXXXXX";
+    fd = ::mkstemp(temp.data());
+    if (fd >= 0) return true;
+    const int err = errno;
+    temp.clear();
+    if (old_exists && (err == EACCES || err == EPERM)) return false;
+    eqa::fatal_io(name, "cannot create a new file beside", std::strerror(err));
+  }
+
+  // Gives the new file the old one's mode, owner and group, or with no old file (old == nullptr)
+  // the mode of a plain create.  Done after the data, whose writing by a process without the
+  // privilege would clear set-id bits.
+  void take_attributes(const struct stat* old) {
+    if (old == nullptr) {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      if (::fchmod(fd, 0666 & ~mask) != 0) fail("cannot write", errno);
+      return;
+    }
+    // Owner and group where the process may set them: one without the privilege keeps its own
+    // user, and gives the file the old group if it belongs to that group (EPERM otherwise; EINVAL
+    // for an id that the user namespace does not map).  Then the mode, whose set-id bits a change
+    // of owner clears.
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0 && errno != EPERM && errno != EINVAL)
+      fail("cannot write", errno);
+    if (::fchmod(fd, old->st_mode & 07777) != 0) fail("cannot write", errno);
+  }
+
+  // Ends the writing: a regular file written in place is cut to the table's length (after the
+  // writing, so that the blocks of an old table of the same size are reused, not freed and claimed
+  // again), a regular file is flushed to the disk, and the file is closed.
+  void finish(bool regular) {
+    if (regular && temp.empty() && ::ftruncate(fd, written) != 0) fail("cannot write", errno);
+    if (regular && flush(fd, 1) != 0) fail("cannot write", errno);
+    const int f = fd;
+    fd = -1;
+    if (::close(f) != 0) fail("cannot write", errno);
+  }
 };
+
+// The directory part of a path, with its final slash; empty for a name alone.
+std::string directory_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+// Flushes the directory of target, so that a rename in it reaches the disk.  A directory that
+// cannot be opened for reading (mode -wx) cannot be flushed, and a plain write would not need
+// to; a file system that cannot flush a directory says EINVAL.  Any other failure comes after
+// the rename, with the new file in place.
+void flush_directory(const std::string& name, const std::string& target) {
+  const std::string dir = directory_of(target);
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const int r = flush(fd, 2);
+  const int err = errno;
+  ::close(fd);
+  if (r != 0 && err != EINVAL)
+    eqa::fatal_io(
+        name, "cannot flush the directory of",
+        std::string(std::strerror(err)) + "; the new file is in place but may not outlast a power loss");
+}
 
 // The file that a plain open of `name` for writing would write: symbolic links followed, each
 // relative target taken from the directory of its link.  After 40 links the chain counts as a
@@ -121,8 +219,7 @@ std::string link_target(const std::string& name) {
       eqa::fatal_io(name, "cannot write", std::strerror(err));
     }
     target.resize(static_cast<std::size_t>(len));
-    const std::size_t slash = path.rfind('/');
-    path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    path = target.front() == '/' ? target : directory_of(path) + target;
   }
 }
 
@@ -266,50 +363,39 @@ void cuwrite(std::string_view filestem) {
   const map_table& t = state();
   if (!t.xcs.allocated()) eqa::stop("In cuwrite; data xcs in cutable not allocated");
 
-  // The table replaces the file a plain write would write: through symbolic links (the links
-  // stay), and only where that file could be opened for writing (a read-only file is refused,
-  // not replaced).  A file that does not exist yet is created.
+  // The table goes where a plain write would put it: through symbolic links (the links stay),
+  // into a file that opens for writing (a read-only file is refused, not replaced; a FIFO waits
+  // here for its reader); a file that does not exist yet is created.
   const std::string target = link_target(w.name);
-  const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (probe >= 0) {
-    ::close(probe);
-  } else if (errno != ENOENT) {
+  const int old = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if ((old < 0 && errno != ENOENT) || (old >= 0 && ::fstat(old, &st) != 0)) {
     const int err = errno;
     eqa::fatal_io(w.name, "cannot write", std::strerror(err));
   }
+  const bool regular = old < 0 || S_ISREG(st.st_mode);
 
-  w.temp = target + ".XXXXXX";
-  w.fd = ::mkstemp(w.temp.data());
-  if (w.fd < 0) {
-    const int err = errno;
-    eqa::fatal_io(w.name, "cannot create a new file beside", std::strerror(err));
+  // A regular file of one name, or none, is replaced by a new file renamed over it once complete
+  // and flushed; anything else (a FIFO, a device, a file with other names) is written in place.
+  if (old < 0 || (regular && st.st_nlink == 1)) {
+    if (w.start_beside(target, old >= 0)) {
+      w.table(t);
+      w.take_attributes(old >= 0 ? &st : nullptr);
+      w.finish(true);
+      if (std::rename(w.temp.c_str(), target.c_str()) == 0) {
+        if (old >= 0) ::close(old);
+        flush_directory(w.name, target);
+        return;
+      }
+      // A sticky directory keeps a file of another user from being replaced, not from being written.
+      if (old < 0 || (errno != EPERM && errno != EACCES)) w.fail("cannot replace", errno);
+      ::unlink(w.temp.c_str());
+      w.temp.clear();
+    }
   }
-  // mkstemp makes the file private; give it the mode a plain create would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(w.fd, 0666 & ~mask) != 0) w.fail("cannot write", errno);
-
-  std::vector<unsigned char> b;
-  put_i32(b, t.norh);
-  put_i32(b, t.n);
-  w.record(b);
-  b.clear();
-  put_f64(b, t.rb);
-  put_f64(b, t.gamma);
-  put_f64(b, t.kay);
-  put_f64(b, t.p);
-  w.record(b);
-  for (int iy = 0; iy <= t.n; ++iy) {
-    b.clear();
-    for (int ix = iy; ix <= t.n; ++ix)
-      for (int c = 1; c <= 3; ++c) put_f64(b, t.xcs(c, ix, iy));
-    w.record(b);
-  }
-
-  const int fd = w.fd;
-  w.fd = -1;
-  if (::close(fd) != 0) w.fail("cannot write", errno);
-  if (std::rename(w.temp.c_str(), target.c_str()) != 0) w.fail("cannot replace", errno);
+  w.fd = old;
+  w.table(t);
+  w.finish(regular);
 }
 
 void curead(std::string_view filestem) {
@@ -358,6 +444,7 @@ void curead(std::string_view filestem) {
 
 namespace test_hooks {
 void fail_writes_after(std::int64_t bytes) { write_limit = bytes; }
+void fail_flush(int which) { flush_failure = which; }
 }  // namespace test_hooks
 
 }  // namespace cutable

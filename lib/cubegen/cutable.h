@@ -75,11 +75,13 @@ void init_map_table(int norh_s, int n_s, double rb_s, double gamma_s, double kay
 void fini_map_table();
 
 // Writes " full filename is <stem>.dat" to standard output, stops if no table exists, then writes
-// the table to <stem>.dat.  The file is replaced whole or not at all: the table goes to a new
-// file in the same directory that is renamed over the old name only once complete.  Otherwise it
-// behaves as a plain write: a symbolic link is followed (the new file goes beside its final target
-// and replaces that; the link stays), and a file that could not be opened for writing (read-only,
-// a directory, a loop of links) is refused with status 127 and the operating system's reason.
+// the table where a plain write would: through symbolic links (which stay), into a FIFO or device
+// as it is; a file that could not be opened for writing (read-only, a directory, a loop of links)
+// is refused with status 127 and the operating system's reason.  A regular file, or none, is
+// replaced whole or not at all by a new file beside it that takes the old one's mode and, where
+// the process may set them, owner and group; the new file is flushed to the disk, renamed over
+// the old name, and the directory flushed.  A file with other hard links, or in a directory that
+// takes no new file or refuses the replace (sticky), is written in place instead: not atomic.
 void cuwrite(std::string_view filestem);
 
 // Writes the file-name line, reads <stem>.dat (never creating it), checks its framing (127 on a
@@ -93,6 +95,9 @@ namespace test_hooks {
 // For tests only: once `bytes` bytes have gone to the file in a cuwrite, the writer's low-level
 // write fails with ENOSPC, as on a full disk.  A negative value (the default) turns this off.
 void fail_writes_after(std::int64_t bytes);
+// For tests only: the writer's flush of the file (which = 1) or of its directory after the rename
+// (which = 2) fails with EIO, as on a failing disk; 0 (the default) turns this off.
+void fail_flush(int which);
 }  // namespace test_hooks
 
 }  // namespace cutable
