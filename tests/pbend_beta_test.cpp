@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "eqa_power.h"
 #include "pbend.h"
@@ -301,6 +302,51 @@ TEST(PbendBetaTest, SymmetryMidpointEndsAndDegenerateOrders) {
   }
 }
 
+TEST(PbendBetaTest, ValuesStayInTheUnitInterval) {
+  // Near either end 1/2 minus the terms cancels to a few ulps of 1/2, which unclamped falls
+  // below 0 or above 1 at 16 % of these points (33 % in float); each member clamps its value.
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30, 64}) {
+    for (int k = 1; k <= 15; ++k) {
+      for (int j = 1; j <= 9; ++j) {
+        const double t = j * std::pow(10.0, -k);
+        for (const double x : {t, 1.0 - t}) {
+          SCOPED_TRACE(testing::Message() << "n = " << n << ", x = " << x);
+          double y = -1.0, d = -1.0, y1 = -1.0;
+          pbend::dbetad(n, x, y, d);
+          pbend::dbeta(n, x, y1);
+          EXPECT_TRUE(y >= 0.0 && y <= 1.0 && y1 == y) << y;
+          EXPECT_NEAR(y, static_cast<double>(incomplete_beta(n, x)), 1.2e-16 * (n + 1));
+          const float xf = static_cast<float>(x);
+          float ys = -1.0f, ds = -1.0f, ys1 = -1.0f;
+          pbend::sbetad(n, xf, ys, ds);
+          pbend::sbeta(n, xf, ys1);
+          EXPECT_TRUE(ys >= 0.0f && ys <= 1.0f && ys1 == ys) << ys;
+          EXPECT_NEAR(static_cast<double>(ys), static_cast<double>(incomplete_beta(n, xf)), 6.5e-8 * (n + 1));
+        }
+      }
+    }
+  }
+  // Where the sum rounds to -1.3e-17 (float -1.4e-8) and to 1 + 2^-52 (float 1 + 2^-23), the
+  // clamped value is also a valid argument of the inverse.
+  struct Case {
+    int n;
+    double x;
+    float xs;
+    double y;
+  };
+  for (const Case c : {Case{4, 1.2355686597314144e-06, 1.2355686597314144e-06f, 0.0},
+                       Case{5, 0.99994971805550859, 0.993405044f, 1.0}}) {
+    SCOPED_TRACE(c.n);
+    double y = -1.0;
+    pbend::dbeta(c.n, c.x, y);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(abeta_quiet(c.n, y), c.y);
+    float ys = -1.0f;
+    pbend::sbeta(c.n, c.xs, ys);
+    EXPECT_EQ(ys, static_cast<float>(c.y));
+  }
+}
+
 TEST(PbendBetaTest, NanArgumentGivesNan) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   double y = 0.0, d = 0.0;
@@ -394,6 +440,27 @@ TEST(PbendBetaTest, InverseOfTheFirstStepAtTinyValuesIsTheValue) {
   // Below 2^-55 the first Newton step, 0.5 - (0.5 - y), lands on 0, where the slope is 0.
   for (double y : {0x1p-55, 1e-17, 1e-20, 1e-200, 5e-324}) {
     EXPECT_EQ(abeta_quiet(1, y), y) << y;
+  }
+}
+
+TEST(PbendBetaTest, InverseStaysInTheUnitIntervalWhereTheStepIsRoundingNoise) {
+  // Below y of about 1e-16, and as close to 1, the evaluated step matches y only to its
+  // rounding (a few ulps of 1/2): a Newton step can then leave [0, 1], where the slope is 0
+  // (abeta(3, 3.9310842878907233e-19) stepped below 0 and returned +inf), and is kept in the
+  // bisection bracket.  Each residual is below the return threshold 1e-11 there, so the fifth
+  // step returns without warning.  That step is not evaluated; its residual is below the
+  // threshold too (measured: up to 2.8e-14 here, 1.3e-12 on a grid about 600 times as dense).
+  constexpr int ny = 320;
+  for (int n = 3; n <= 20; ++n) {
+    std::vector<double> ys = {3.9310842878907233e-19, 4.2690139250478585e-19, 9.7810751317246204e-18};
+    for (int k = 0; k <= ny; ++k) ys.push_back(std::pow(10.0, -30.0 + 16.0 * k / ny));
+    for (int j = 1; j <= 16; ++j) ys.push_back(1.0 - j * 0x1p-53);
+    for (const double y : ys) {
+      SCOPED_TRACE(testing::Message() << "n = " << n << ", y = " << y);
+      const double x = abeta_quiet(n, y);
+      ASSERT_TRUE(x > 0.0 && x < 1.0) << x;
+      EXPECT_NEAR(static_cast<double>(incomplete_beta(n, x)), y, 1e-11);
+    }
   }
 }
 
