@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "eqa_power.h"
 #include "pbend.h"
@@ -301,6 +302,51 @@ TEST(PbendBetaTest, SymmetryMidpointEndsAndDegenerateOrders) {
   }
 }
 
+TEST(PbendBetaTest, ValuesStayInTheUnitInterval) {
+  // Near either end 1/2 minus the terms cancels to a few ulps of 1/2, which unclamped falls
+  // below 0 or above 1 at 16 % of these points (33 % in float); each member clamps its value.
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30, 64}) {
+    for (int k = 1; k <= 15; ++k) {
+      for (int j = 1; j <= 9; ++j) {
+        const double t = j * std::pow(10.0, -k);
+        for (const double x : {t, 1.0 - t}) {
+          SCOPED_TRACE(testing::Message() << "n = " << n << ", x = " << x);
+          double y = -1.0, d = -1.0, y1 = -1.0;
+          pbend::dbetad(n, x, y, d);
+          pbend::dbeta(n, x, y1);
+          EXPECT_TRUE(y >= 0.0 && y <= 1.0 && y1 == y) << y;
+          EXPECT_NEAR(y, static_cast<double>(incomplete_beta(n, x)), 1.2e-16 * (n + 1));
+          const float xf = static_cast<float>(x);
+          float ys = -1.0f, ds = -1.0f, ys1 = -1.0f;
+          pbend::sbetad(n, xf, ys, ds);
+          pbend::sbeta(n, xf, ys1);
+          EXPECT_TRUE(ys >= 0.0f && ys <= 1.0f && ys1 == ys) << ys;
+          EXPECT_NEAR(static_cast<double>(ys), static_cast<double>(incomplete_beta(n, xf)), 6.5e-8 * (n + 1));
+        }
+      }
+    }
+  }
+  // Where the sum rounds to -1.3e-17 (float -1.4e-8) and to 1 + 2^-52 (float 1 + 2^-23), the
+  // clamped value is also a valid argument of the inverse.
+  struct Case {
+    int n;
+    double x;
+    float xs;
+    double y;
+  };
+  for (const Case c : {Case{4, 1.2355686597314144e-06, 1.2355686597314144e-06f, 0.0},
+                       Case{5, 0.99994971805550859, 0.993405044f, 1.0}}) {
+    SCOPED_TRACE(c.n);
+    double y = -1.0;
+    pbend::dbeta(c.n, c.x, y);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(abeta_quiet(c.n, y), c.y);
+    float ys = -1.0f;
+    pbend::sbeta(c.n, c.xs, ys);
+    EXPECT_EQ(ys, static_cast<float>(c.y));
+  }
+}
+
 TEST(PbendBetaTest, NanArgumentGivesNan) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   double y = 0.0, d = 0.0;
@@ -370,6 +416,34 @@ TEST(PbendBetaTest, InverseFollowsItsIterationBitForBit) {
       {21, 0.1, 0.40151377739112426},
       {25, 0.0890524307380206, 0.40517398549761563},
       {40, 0.7763751510391806, 0.54254134637725637},
+      // The window factors f(3..20): per n two values of y one ulp apart, on either side of the
+      // point where beta(n, xc) at one bisection pass meets the edge of the window y -+ r.  The
+      // handover to Newton comes one pass later on the outer side, and the iterates end on
+      // other doubles; so a change of f(n) either way, down to its last bit, moves one of the
+      // pair.  y and xc from a separate transcription of the documented steps in Python floats
+      // (IEEE double, the documented order of operations, no fused multiply-add), printed as
+      // the shortest decimal that reads back as the same double; the roots agree with mpmath's
+      // to 3e-13 (relative), the step's rounding over its slope there.
+      // clang-format off
+      {3, 0.006492556441776604, 0.09074618305256882}, {3, 0.006492556441776605, 0.09074618305256871},
+      {4, 0.016212884541376826, 0.16277342706117723}, {4, 0.01621288454137683, 0.1627734270611773},
+      {5, 0.006220541646110625, 0.15342433345222248}, {5, 0.0062205416461106255, 0.15342433345222253},
+      {6, 0.0024478380963032856, 0.1476898473610131}, {6, 0.002447838096303286, 0.14768984736101382},
+      {7, 0.05411291401226037, 0.2915802989071206}, {7, 0.05411291401226038, 0.29158029890712067},
+      {8, 0.0064859019397100455, 0.21360588704014605}, {8, 0.006485901939710046, 0.21360588704014613},
+      {9, 0.003727658386036417, 0.21043065126084132}, {9, 0.0037276583860364173, 0.21043065126084196},
+      {10, 0.0021545827955011176, 0.20792714258230408}, {10, 0.002154582795501118, 0.2079271425823053},
+      {11, 0.014456007721370616, 0.2769783552902436}, {11, 0.014456007721370618, 0.27697835529024356},
+      {12, 0.010450504225351527, 0.27473148292843574}, {12, 0.010450504225351528, 0.2747314829284359},
+      {13, 0.007569957083417946, 0.27281327206800654}, {13, 0.007569957083417947, 0.2728132720680062},
+      {14, 0.05996290947666299, 0.3549498822121025}, {14, 0.05996290947666298, 0.3549498822121023},
+      {15, 1.551991203019255e-05, 0.16669111128855302}, {15, 1.5519912030192554e-05, 0.16669111128849246},
+      {16, 0.03116242146149288, 0.33843988229623556}, {16, 0.031162421461492885, 0.3384398822962357},
+      {17, 0.026235128878693666, 0.3370866540729959}, {17, 0.02623512887869367, 0.33708665407299576},
+      {18, 0.0220977165485145, 0.3358578224367483}, {18, 0.022097716548514505, 0.3358578224367484},
+      {19, 0.018621876774179206, 0.3347376237893105}, {19, 0.01862187677417921, 0.3347376237893104},
+      {20, 0.10822698325873405, 0.4026170768938028}, {20, 0.10822698325873406, 0.4026170768938027},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "n = " << c.n << ", y = " << c.y);
@@ -394,6 +468,27 @@ TEST(PbendBetaTest, InverseOfTheFirstStepAtTinyValuesIsTheValue) {
   // Below 2^-55 the first Newton step, 0.5 - (0.5 - y), lands on 0, where the slope is 0.
   for (double y : {0x1p-55, 1e-17, 1e-20, 1e-200, 5e-324}) {
     EXPECT_EQ(abeta_quiet(1, y), y) << y;
+  }
+}
+
+TEST(PbendBetaTest, InverseStaysInTheUnitIntervalWhereTheStepIsRoundingNoise) {
+  // Below y of about 1e-16, and as close to 1, the evaluated step matches y only to its
+  // rounding (a few ulps of 1/2): a Newton step can then leave [0, 1], where the slope is 0
+  // (abeta(3, 3.9310842878907233e-19) stepped below 0 and returned +inf), and is kept in the
+  // bisection bracket.  Each residual is below the return threshold 1e-11 there, so the fifth
+  // step returns without warning.  That step is not evaluated; its residual is below the
+  // threshold too (measured: up to 2.8e-14 here, 1.3e-12 on a grid about 600 times as dense).
+  constexpr int ny = 320;
+  for (int n = 3; n <= 20; ++n) {
+    std::vector<double> ys = {3.9310842878907233e-19, 4.2690139250478585e-19, 9.7810751317246204e-18};
+    for (int k = 0; k <= ny; ++k) ys.push_back(std::pow(10.0, -30.0 + 16.0 * k / ny));
+    for (int j = 1; j <= 16; ++j) ys.push_back(1.0 - j * 0x1p-53);
+    for (const double y : ys) {
+      SCOPED_TRACE(testing::Message() << "n = " << n << ", y = " << y);
+      const double x = abeta_quiet(n, y);
+      ASSERT_TRUE(x > 0.0 && x < 1.0) << x;
+      EXPECT_NEAR(static_cast<double>(incomplete_beta(n, x)), y, 1e-11);
+    }
   }
 }
 

@@ -114,7 +114,8 @@ inline void bend(int nit, float x, float& y, float& dydx) { sbendd(nit, x, y, dy
 inline void bend(int nit, double x, double& y, double& dydx) { dbendd(nit, x, y, dydx); }
 
 // y = beta(n, x) = I_x(n, n), and dydx its derivative; summed as 1/2 minus the terms of the
-// series in x (1 - x), so near 0 the error is absolute (a few ulps of 1/2), not relative.
+// series in x (1 - x), so near 0 the error is absolute (a few ulps of 1/2), not relative.  y is
+// clamped to [0, 1], where that rounding would leave it.
 void sbeta(int n, float x, float& y);
 void dbeta(int n, double x, double& y);
 void sbetad(int n, float x, float& y, float& dydx);
@@ -128,8 +129,9 @@ inline void beta(int n, double x, double& y, double& dydx) { dbetad(n, x, y, dyd
 // xc in [0, 1] with beta(n, xc) = y.  For n <= 20: bisection until beta(n, xc) falls in a window
 // about y, then Newton steps, returning from the fifth step on once the residual before the
 // step is below 1e-11 (absolute); after twelve steps two warning lines go to standard output and
-// the last iterate is returned.  For n > 20: 56 bisection passes.  y = 0 and y = 1 give 0 and
-// 1; a NaN y gives NaN.  Stops when y < 0, y > 1 or n < 1.
+// the last iterate is returned.  A step that would leave the bisection bracket goes to the
+// bracket's midpoint instead.  For n > 20: 56 bisection passes.  y = 0 and y = 1 give 0 and 1;
+// a NaN y gives NaN.  Stops when y < 0, y > 1 or n < 1.
 void abeta(int n, double y, double& xc);
 
 }  // namespace pbend

@@ -60,6 +60,9 @@ void beta_steps(int n, T x, T& y, T& dydx) {
     y = y - c;
     c = c * h / static_cast<T>(i);
   }
+  // Near either end the sum cancels to a few ulps of 1/2, which can fall just below 0 or just
+  // above 1; the step itself never does.  (The argument order keeps a NaN.)
+  y = std::min(std::max(y, T(0)), T(1));
 }
 
 }  // namespace
@@ -168,6 +171,10 @@ void abeta(int n, double y, double& xc) {
       return;
     }
     xc = xc - res / dydx;
+    // Where the step's values are rounding noise (y within a few ulps of 1/2 of 0 or 1) a step
+    // can leave the bracket, even [0, 1], and the next slope be 0: the bisection bracket still
+    // holds the root, so its midpoint stands in for such a step.  (The test is false for NaN.)
+    if (!(xa <= xc && xc <= xb)) xc = (xa + xb) * 0.5;
     if (jt >= 5 && std::fabs(res) < crit) return;
     dbetad(n, xc, yc, dydx);
   }
