@@ -549,8 +549,8 @@ TEST_F(CugenLookupTest, AnyFiniteNonZeroLengthIsAccepted) {
 }
 
 // The blended vector is normalised without overflow: a table whose vertex form is absurdly large
-// (kay = 1e300, which curead accepts as positive) still maps every point of the vertex zone to a
-// unit vector with a finite Jacobian.
+// (kay = 1e300, which curead refuses but init_map_table takes as it is) still maps every point of
+// the vertex zone to a unit vector with a finite Jacobian.
 TEST(CugenLookupRangeTest, AHugeVertexFormStillGivesUnitVectors) {
   TableData t = run_table();
   t.kay = 1e300;
@@ -606,6 +606,13 @@ TEST(CugenLookupDeathTest, RefusesWhatWouldReadOutsideTheTable) {
       {"xc NaN", [] { cugen::xctoxm({nan, 0, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc infinite", [] { cugen::xctoxm({0, inf, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc zero", [] { cugen::xctoxm({0, 0, 0}, xm, inv, ipan); }, "In xctoxm; xc has zero length"},
+      // A vertex form 60 times too wide (a table curead refuses) throws Newton's steps off the panel.
+      {"Newton steps beyond the panel", [] {
+         TableData t = run_table();
+         t.kay = 100;
+         t.install();
+         cugen::xctoxm({0.75, 0.85, 1}, xm, inv, ipan);
+       }, "In xmtoxc; xm out of range"},
   });
   // clang-format on
 }
