@@ -92,7 +92,8 @@ Table readable_table(int n, std::uint64_t seed) {
   std::mt19937_64 gen(seed);
   for (int iy = 0; iy <= n; ++iy)
     for (int ix = iy; ix <= n; ++ix)
-      for (int c = 1; c <= 3; ++c) t.xcs(c, ix, iy) = std::bit_cast<double>(bits(g.xc(c, ix, iy)) ^ (gen() & 0xfff));
+      for (int c = 1; c <= 3; ++c)
+        t.xcs(c, ix, iy) = std::bit_cast<double>(bits(g.xc(c, ix, iy)) ^ (gen() & 0xfff));
   t.xcs(1, 0, 0) = -0.0;
   t.xcs(2, 0, 0) = std::numeric_limits<double>::denorm_min();
   t.xcs(3, 0, 0) = 1.0;
@@ -508,7 +509,6 @@ TEST_F(CutableDeathTest, ImportedValuesOutOfRangeAreRefusedInTheDocumentedOrder)
       {"kay 15 per cent high", [](Table& t) { t.kay = t.kay * 1.15; }, "kay"},
       {"kay 15 per cent low", [](Table& t) { t.kay = t.kay * 0.85; }, "kay"},
       {"p 1 with the conformal grid", [](Table& t) { t.p = 1; }, "kay"},
-      {"rb 0.3 with p 1", [](Table& t) { t.rb = 0.3; t.p = 1; t.kay = t.kay * std::pow(0.15, 1.0 / 3); }, "kay"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -218,7 +218,8 @@ bool is_triangle_grid(int n, eqa::view<const double, 3> xcs) {
     return false;
 
   // Inward unit normals of the three sides.
-  const vec3 sides[3] = {{0, 1, 0}, {0.8660254037844386, -0.5, 0}, {-0.816496580927726, 0, 0.5773502691896257}};
+  const vec3 sides[3] = {
+      {0, 1, 0}, {0.8660254037844386, -0.5, 0}, {-0.816496580927726, 0, 0.5773502691896257}};
   for (int iy = 0; iy <= n; ++iy)
     for (int ix = iy; ix <= n; ++ix) {
       const vec3 v = grid_point(xcs, ix, iy);
@@ -267,7 +268,8 @@ bool vertex_form_meets_grid(int n, double rb, double gamma, double kay, double p
       // The form's unit vector, by its polar angle atan(R), so that no R overflows the length.
       const double theta = std::atan2(y, x) / gammac;
       const double polar = std::atan(std::pow(r, p) * (gammac * kay));
-      const vec3 form = {std::sin(polar) * std::cos(theta), std::sin(polar) * std::sin(theta), std::cos(polar)};
+      const vec3 form = {std::sin(polar) * std::cos(theta), std::sin(polar) * std::sin(theta),
+                         std::cos(polar)};
       const vec3 g = grid_point(xcs, ix, iy);
       if (!(distance(form, g) <= form_tolerance * distance(g, vertex))) return false;
     }
@@ -442,7 +444,8 @@ void curead(std::string_view filestem) {
   // p is the radial exponent (1 - gamma tau)/gammac of a pseudo-time level tau in [0, 1]: 1/gammac
   // for the conformal map, 1 for equal area.  Below 1 the form's Jacobian grows without bound at
   // the vertex.
-  if (!(1.0 <= p_s && p_s <= 1.0 / (1.0 - gamma_s))) eqa::stop("In curead; imported p out of reasonable range");
+  if (!(1.0 <= p_s && p_s <= 1.0 / (1.0 - gamma_s)))
+    eqa::stop("In curead; imported p out of reasonable range");
 
   // The grid holds unit vectors: a point whose length differs from 1 by more than unit_tolerance
   // (or is not a number) marks a corrupted file.
