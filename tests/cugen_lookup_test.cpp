@@ -466,6 +466,42 @@ TEST(CugenLookupFileTest, TableReadBackGivesTheSameLookups) {
   check_round_trips();
 }
 
+// curead takes a kay only while the vertex form lies within 10 per cent of the grid where the two
+// are blended; for this table that is 0.911 to 1.098 times the generator's kay.  Near both ends
+// of that band the lookup is still one to one on every panel (the blend folds only from about
+// 1.28): each round trip meets Newton's residual tolerance (1e-8) and comes back to its panel
+// point, also in the vertex zone, where the blend of two maps that differ by 9 per cent slows
+// Newton's last steps (the returned point's image then lies up to 6e-9 from the one given).
+TEST(CugenLookupFileTest, VertexFormsAtTheEdgesOfWhatCureadTakesStillRoundTrip) {
+  std::string dir = testing::TempDir() + "cugen_lookup_XXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  for (double factor : {0.92, 1.09}) {
+    SCOPED_TRACE(factor);
+    TableData t = run_table();
+    t.kay = t.kay * factor;
+    t.install();
+    captured([&] { cutable::cuwrite(dir + "/t"); });
+    cutable::fini_map_table();
+    captured([&] { cutable::curead(dir + "/t"); });
+    ASSERT_EQ(cutable::table().kay, t.kay);
+    for (int p = 1; p <= 6; ++p)
+      for (double a : coords)
+        for (double b : coords) {
+          SCOPED_TRACE(testing::Message() << "panel " << p << " xm = (" << a << ", " << b << ")");
+          const Lookup f = forward({a, b}, p);
+          const Inverse r = inverse(f.xc);
+          EXPECT_EQ(r.out, "");
+          EXPECT_LT(dist(forward(r.xm, r.ipan).xc, f.xc), 1e-8);
+          if (std::fabs(a) < 1 && std::fabs(b) < 1) {
+            EXPECT_EQ(r.ipan, p);
+            EXPECT_NEAR(r.xm[0], a, 1e-8);
+            EXPECT_NEAR(r.xm[1], b, 1e-8);
+          }
+        }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // A table whose points are all pulled towards the face centre (v + fc/2, normalised) keeps the
 // triangle's symmetries but no longer reaches the panel's edges: a point of the true sphere near
 // an edge has no preimage, the ten Newton passes end without meeting the tolerance, and xctoxm
@@ -549,8 +585,8 @@ TEST_F(CugenLookupTest, AnyFiniteNonZeroLengthIsAccepted) {
 }
 
 // The blended vector is normalised without overflow: a table whose vertex form is absurdly large
-// (kay = 1e300, which curead accepts as positive) still maps every point of the vertex zone to a
-// unit vector with a finite Jacobian.
+// (kay = 1e300, which curead refuses but init_map_table takes as it is) still maps every point of
+// the vertex zone to a unit vector with a finite Jacobian.
 TEST(CugenLookupRangeTest, AHugeVertexFormStillGivesUnitVectors) {
   TableData t = run_table();
   t.kay = 1e300;
@@ -606,6 +642,13 @@ TEST(CugenLookupDeathTest, RefusesWhatWouldReadOutsideTheTable) {
       {"xc NaN", [] { cugen::xctoxm({nan, 0, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc infinite", [] { cugen::xctoxm({0, inf, 1}, xm, inv, ipan); }, "In xctoxm; xc not finite"},
       {"xc zero", [] { cugen::xctoxm({0, 0, 0}, xm, inv, ipan); }, "In xctoxm; xc has zero length"},
+      // A vertex form 60 times too wide (a table curead refuses) throws Newton's steps off the panel.
+      {"Newton steps beyond the panel", [] {
+         TableData t = run_table();
+         t.kay = 100;
+         t.install();
+         cugen::xctoxm({0.75, 0.85, 1}, xm, inv, ipan);
+       }, "In xmtoxc; xm out of range"},
   });
   // clang-format on
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "cugen.h"
+#include "cugen_support.h"
 #include "eqa_stop.h"
 #include "stop_cases.h"
 
@@ -65,6 +67,33 @@ Table make_table(int n, std::uint64_t seed) {
       }
       for (int c = 1; c <= 3; ++c) t.xcs(c, ix, iy) = v[c - 1];
     }
+  t.xcs(1, 0, 0) = -0.0;
+  t.xcs(2, 0, 0) = std::numeric_limits<double>::denorm_min();
+  t.xcs(3, 0, 0) = 1.0;
+  return t;
+}
+
+// A table that curead accepts: the conformal grid of n intervals, which is the generator's grid
+// of pseudo-time level 0, with the vertex form of that level (p = 4/3 and the generator's kay,
+// from a run at n = 10; kay varies with n only through the quadrature of its normaliser, by
+// 0.1 per cent).  The points' last 12 bits are made random (a change below 1e-12), the cube vertex
+// is (-0, the smallest subnormal, 1), and above the diagonal stand make_table's random doubles.
+Table readable_table(int n, std::uint64_t seed) {
+  static const std::array<double, 2> kay_p = [] {
+    testing::internal::CaptureStdout();
+    cugen::cucogen(3, 10, 2, 0, 0, 0);
+    testing::internal::GetCapturedStdout();
+    return std::array<double, 2>{cutable::table().kay, cutable::table().p};
+  }();
+  Table t = make_table(n, seed);
+  t.kay = kay_p[0];
+  t.p = kay_p[1];
+  const cugen_support::conformal_grid g = cugen_support::make_conformal_grid(n);
+  std::mt19937_64 gen(seed);
+  for (int iy = 0; iy <= n; ++iy)
+    for (int ix = iy; ix <= n; ++ix)
+      for (int c = 1; c <= 3; ++c)
+        t.xcs(c, ix, iy) = std::bit_cast<double>(bits(g.xc(c, ix, iy)) ^ (gen() & 0xfff));
   t.xcs(1, 0, 0) = -0.0;
   t.xcs(2, 0, 0) = std::numeric_limits<double>::denorm_min();
   t.xcs(3, 0, 0) = 1.0;
@@ -265,7 +294,7 @@ TEST_F(CutableFileTest, WrittenTableIsTheDocumentedBytesAndReadsBackBitForBit) {
   const Case cases[] = {{10, 1728}, {40, 21048}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.n);
-    Table t = make_table(k.n, 10 + static_cast<std::uint64_t>(k.n));
+    Table t = readable_table(k.n, 10 + static_cast<std::uint64_t>(k.n));
     install(t);
     write_file(stem("t.dat"), "an older file of another length");
     testing::internal::CaptureStdout();
@@ -285,7 +314,7 @@ TEST_F(CutableFileTest, WrittenTableIsTheDocumentedBytesAndReadsBackBitForBit) {
     EXPECT_EQ(get_le(bytes, 20, 8), bits(rb_run));
     EXPECT_EQ(get_le(bytes, 28, 8), bits(0.25));
     EXPECT_EQ(get_le(bytes, 36, 8), bits(t.kay));
-    EXPECT_EQ(get_le(bytes, 44, 8), bits(1.0));
+    EXPECT_EQ(get_le(bytes, 44, 8), bits(t.p));
     EXPECT_EQ(get_le(bytes, 52, 4), 32u);
     EXPECT_EQ(get_le(bytes, 56, 4), 24u * static_cast<std::uint64_t>(k.n + 1));
     EXPECT_EQ(get_le(bytes, 60, 8), bits(-0.0));  // x of the cube vertex
@@ -307,29 +336,50 @@ TEST_F(CutableFileTest, WrittenTableIsTheDocumentedBytesAndReadsBackBitForBit) {
   }
 }
 
+// A point of the sphere moved by the angle a towards the direction d (a tangent need not be given:
+// only d's part across v counts).
+void turn(Table& t, int ix, int iy, const std::array<double, 3>& d, double a) {
+  double v[3], w[3], dot = 0, len = 0;
+  for (int c = 0; c < 3; ++c) dot += (v[c] = t.xcs(c + 1, ix, iy)) * d[c];
+  for (int c = 0; c < 3; ++c) {
+    w[c] = d[c] - dot * v[c];
+    len += w[c] * w[c];
+  }
+  for (int c = 0; c < 3; ++c) t.xcs(c + 1, ix, iy) = v[c] * std::cos(a) + w[c] / std::sqrt(len) * std::sin(a);
+}
+
 TEST_F(CutableFileTest, ValuesAtTheEdgesOfTheRangesAreAccepted) {
   struct Case {
     int norh, n;
-    double rb, gamma, kay, p;
+    double rb, gamma, kay_factor;
   };
-  const double tiny = std::numeric_limits<double>::denorm_min(), huge = std::numeric_limits<double>::max();
   const Case cases[] = {
-      {1, 10, std::nextafter(0.5, 0.0), 0.5, tiny, huge},
-      {10, 1000, tiny, tiny, huge, tiny},
+      // rb at 3 grid spacings (1.5/n); gamma off 1/4 by 5e-11, which opens the face's corner
+      // to pi/3 + 7e-11; kay 5 per cent off the generator's.
+      {1, 10, 0.15, 0.25 + 5e-11, 1.05},
+      {3, 20, rb_run, 0.25, 0.95},
+      {10, 1000, std::nextafter(0.5, 0.0), 0.25 - 5e-11, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.n);
-    Table t = make_table(k.n, 4);
+    Table t = readable_table(k.n, 4);
     t.norh = k.norh;
     t.rb = k.rb;
     t.gamma = k.gamma;
-    t.kay = k.kay;
-    t.p = k.p;
+    t.kay = t.kay * k.kay_factor;
+    ASSERT_EQ(t.p, 1 / 0.75);  // the conformal map's exponent
+    t.p = 1 / (1 - k.gamma);   // the upper end of p
     // Lengths within 1e-10 of 1 pass.
     t.xcs(1, 7, 3) = t.xcs(1, 7, 3) * (1 + 9e-11);
     t.xcs(2, 7, 3) = t.xcs(2, 7, 3) * (1 + 9e-11);
     t.xcs(3, 7, 3) = t.xcs(3, 7, 3) * (1 + 9e-11);
     t.xcs(3, k.n, k.n) = t.xcs(3, k.n, k.n) * (1 - 9e-11);
+    // So do corners 9e-11 from their places and side points 9e-11 outside their planes.
+    turn(t, 0, 0, {1, 1, 0}, 9e-11);
+    turn(t, k.n, 0, {0, 0, 1}, 9e-11);
+    turn(t, 5, 0, {0, -1, 0}, 9e-11);
+    turn(t, 6, 6, {0.8660254037844386, -0.5, 0}, -9e-11);
+    turn(t, k.n, 8, {-0.816496580927726, 0, 0.5773502691896257}, -9e-11);
     write_file(stem("e.dat"), encode(t));
     cutable::fini_map_table();
     testing::internal::CaptureStdout();
@@ -393,15 +443,111 @@ TEST_F(CutableDeathTest, ImportedValuesOutOfRangeAreRefusedInTheDocumentedOrder)
          for (int c = 1; c <= 3; ++c) t.xcs(c, 9, 2) = 1e200;
        },
        "xcs"},
+      // Values the point lookup cannot use.  The zone must reach 3 grid spacings, 1.5/n.
+      {"rb just below 1.5/n", [](Table& t) { t.rb = std::nextafter(0.15, 0.0); }, "rb"},
+      // The vertex form opens the face's corner of pi/4 to pi/(4(1 - gamma)), which must be pi/3.
+      {"gamma 0.5", [](Table& t) { t.gamma = 0.5; }, "gamma"},
+      {"gamma 0.24", [](Table& t) { t.gamma = 0.24; }, "gamma"},
+      {"gamma 1/4 + 2e-10 (the corner opened by 2.8e-10)", [](Table& t) { t.gamma = 0.25 + 2e-10; }, "gamma"},
+      // p lies between 1 (equal area) and 1/(1 - gamma) = 4/3 (the conformal map).
+      {"p 1e-10", [](Table& t) { t.p = 1e-10; }, "p"},
+      {"p just below 1", [](Table& t) { t.p = std::nextafter(1.0, 0.0); }, "p"},
+      {"p just above 4/3", [](Table& t) { t.p = std::nextafter(1 / 0.75, 2.0); }, "p"},
+      {"p 3", [](Table& t) { t.p = 3; }, "p"},
+      {"p 50", [](Table& t) { t.p = 50; }, "p"},
+      {"p 3 before a scrambled grid",
+       [](Table& t) {
+         t.p = 3;
+         std::swap(t.xcs(1, 4, 2), t.xcs(1, 9, 7));
+       },
+       "p"},
+      // The grid: corners, sides and cells.
+      {"cube vertex 2e-10 off", [](Table& t) { turn(t, 0, 0, {1, 1, 0}, 2e-10); }, "xcs"},
+      {"edge midpoint 2e-10 off", [](Table& t) { turn(t, t.n, 0, {0, 0, 1}, 2e-10); }, "xcs"},
+      {"face centre 2e-10 off", [](Table& t) { turn(t, t.n, t.n, {0, 0, 1}, 2e-10); }, "xcs"},
+      {"a point 2e-10 across azimuth 0", [](Table& t) { turn(t, 5, 0, {0, -1, 0}, 2e-10); }, "xcs"},
+      {"a point 2e-10 across azimuth 60 degrees",
+       [](Table& t) { turn(t, 6, 6, {0.8660254037844386, -0.5, 0}, -2e-10); }, "xcs"},
+      {"a point 2e-10 across the edge's bisector",
+       [](Table& t) { turn(t, t.n, 8, {-0.816496580927726, 0, 0.5773502691896257}, -2e-10); }, "xcs"},
+      {"one point negated",
+       [](Table& t) {
+         for (int c = 1; c <= 3; ++c) t.xcs(c, 7, 3) = -t.xcs(c, 7, 3);
+       },
+       "xcs"},
+      {"all points the face centre",
+       [](Table& t) {
+         for (int iy = 0; iy <= t.n; ++iy)
+           for (int ix = iy; ix <= t.n; ++ix)
+             for (int c = 1; c <= 3; ++c) t.xcs(c, ix, iy) = t.xcs(c, t.n, t.n);
+       },
+       "xcs"},
+      {"two neighbours swapped (a folded cell)",
+       [](Table& t) {
+         for (int c = 1; c <= 3; ++c) std::swap(t.xcs(c, 5, 2), t.xcs(c, 6, 2));
+       },
+       "xcs"},
+      {"a point moved past its neighbour",
+       [](Table& t) {
+         for (int c = 1; c <= 3; ++c) t.xcs(c, 5, 2) = 0.2 * t.xcs(c, 5, 2) + 0.8 * t.xcs(c, 7, 2);
+         const double len = std::hypot(t.xcs(1, 5, 2), t.xcs(2, 5, 2), t.xcs(3, 5, 2));
+         for (int c = 1; c <= 3; ++c) t.xcs(c, 5, 2) /= len;
+       },
+       "xcs"},
+      {"a scrambled grid before kay 100",
+       [](Table& t) {
+         t.kay = 100;
+         for (int i = 1; 2 * i < t.n; ++i)  // the side iy = 0 reversed between its corners
+           for (int c = 1; c <= 3; ++c) std::swap(t.xcs(c, i, 0), t.xcs(c, t.n - i, 0));
+       },
+       "xcs"},
+      // kay puts the vertex form where the blend with the grid folds or collapses.
+      {"kay 1e300", [](Table& t) { t.kay = 1e300; }, "kay"},
+      {"kay 1e10", [](Table& t) { t.kay = 1e10; }, "kay"},
+      {"kay 100", [](Table& t) { t.kay = 100; }, "kay"},
+      {"kay 1e-6", [](Table& t) { t.kay = 1e-6; }, "kay"},
+      {"kay 15 per cent high", [](Table& t) { t.kay = t.kay * 1.15; }, "kay"},
+      {"kay 15 per cent low", [](Table& t) { t.kay = t.kay * 0.85; }, "kay"},
+      {"p 1 with the conformal grid", [](Table& t) { t.p = 1; }, "kay"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    Table t = make_table(10, 5);
+    Table t = readable_table(10, 5);
     k.spoil(t);
     // The values are checked before any row is read: a spoilt n needs no rows.
     write_file(stem("r.dat"), encode(t, t.n == 10));
     expect_stop_last_line([&] { cutable::curead(stem("r")); },
                           std::string("In curead; imported ") + k.message + " out of reasonable range");
+  }
+}
+
+// ---- tables the generator writes ----
+
+// curead takes back every table the generator writes, whatever its size, stencil half-width and
+// pseudo-time level (p from 4/3 at level 0, the conformal grid, to 1 at the last level, equal
+// area): the program's own run first.
+TEST_F(CutableFileTest, GeneratorTablesAtOtherParametersAreReadBack) {
+  struct Case {
+    int norh, n, ntau, mtau, nouterit, ninnerit;
+  };
+  const Case cases[] = {
+      {3, 40, 20, 20, 40, 80}, {1, 10, 2, 2, 10, 40}, {10, 10, 2, 2, 10, 40},
+      {10, 10, 20, 0, 0, 0},   {3, 20, 4, 2, 10, 40}, {2, 64, 2, 2, 40, 80},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "norh " << k.norh << " n " << k.n << " level " << k.mtau << " of "
+                                    << k.ntau);
+    testing::internal::CaptureStdout();
+    cugen::cucogen(k.norh, k.n, k.ntau, k.mtau, k.nouterit, k.ninnerit);
+    const cutable::map_table& m = cutable::table();
+    Table t{m.norh, m.n, m.rb, m.gamma, m.kay, m.p, m.xcs};
+    cutable::cuwrite(stem("g"));
+    cutable::fini_map_table();
+    cutable::curead(stem("g"));
+    testing::internal::GetCapturedStdout();
+    // p = (1 - tau/4)*1.3333333333333333 at tau = mtau/ntau, and 1 at the last level.
+    EXPECT_EQ(t.p, k.mtau == k.ntau ? 1 : (1 - 0.25 * k.mtau / k.ntau) * 1.3333333333333333);
+    expect_table_equals(t);
   }
 }
 

@@ -47,7 +47,9 @@ void xmtoxc(const std::array<double, 2>& xm, std::array<double, 3>& xc, eqa::vie
 // xmtoxc.  A cube vertex direction gives xm = (+-1, +-1) and xmd = 0 at once.  After 10 steps
 // without convergence writes "In xctoxm; possible convergence problem in Newton its." to
 // standard output and returns the last iterate.  Stops with "In xctoxm; no map table",
-// "In xctoxm; xc not finite" or "In xctoxm; xc has zero length"; in dinvmt on a singular metric.
+// "In xctoxm; xc not finite" or "In xctoxm; xc has zero length"; in dinvmt on a singular metric;
+// in xmtoxc with "In xmtoxc; xm out of range" when a Newton step leaves |xm(k)| <= 2 (as on a
+// table whose vertex form is far from its grid, which curead refuses).
 void xctoxm(const std::array<double, 3>& xc, std::array<double, 2>& xm, eqa::view<double, 2> xmd, int& ipan);
 
 // Single-precision wrappers: the inputs widened to double, the double routine, every real output

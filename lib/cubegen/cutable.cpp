@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "eqa_stop.h"
+#include "peuc.h"
 
 namespace cutable {
 
@@ -276,6 +278,101 @@ struct reader {
   }
 };
 
+// ---- what a table must be for the lookup ----
+//
+// The stored grid covers the fundamental triangle of the vertex-up frame: the cube vertex at
+// (0, 0, 1), the edge midpoint at polar angle acos(sqrt(2/3)) and azimuth 0, the face centre at
+// polar angle acos(1/sqrt(3)) and azimuth 60 degrees.  The triangle is the set of unit vectors on
+// the inner side of three planes through the centre: the meridian planes at azimuths 0 and 60
+// degrees and the plane z = sqrt(2) x that bisects the cube edge (the mirror across which the
+// grid's index fold jx -> 2n - jx reflects).  Points, corners and plane distances are held to
+// geometry_tolerance; the generator keeps its grids on them to a few 1e-16.
+constexpr double geometry_tolerance = 1e-10;
+
+using vec3 = std::array<double, 3>;
+
+vec3 grid_point(eqa::view<const double, 3> xcs, int ix, int iy) {
+  return {xcs(1, ix, iy), xcs(2, ix, iy), xcs(3, ix, iy)};
+}
+
+double distance(const vec3& a, const vec3& b) {
+  const double d0 = a[0] - b[0], d1 = a[1] - b[1], d2 = a[2] - b[2];
+  return std::sqrt(d0 * d0 + d1 * d1 + d2 * d2);
+}
+
+// The corners where the geometry puts them, every point inside the triangle, and every cell
+// positively oriented seen from outside the sphere (x towards the edge midpoint, y towards the
+// face centre): each full cell (ix..ix+1, iy..iy+1) a convex quadrilateral, all four triangles of
+// its corners positive, and each cell cut by the diagonal a positive triangle.  A folded,
+// scrambled, collapsed or mirrored grid fails.
+bool is_triangle_grid(int n, eqa::view<const double, 3> xcs) {
+  const vec3 vertex = {0, 0, 1};
+  const vec3 edge_midpoint = {0.5773502691896257, 0, 0.816496580927726};
+  const vec3 face_centre = {0.408248290463863, 0.7071067811865476, 0.5773502691896257};
+  if (!(distance(grid_point(xcs, 0, 0), vertex) <= geometry_tolerance &&
+        distance(grid_point(xcs, n, 0), edge_midpoint) <= geometry_tolerance &&
+        distance(grid_point(xcs, n, n), face_centre) <= geometry_tolerance))
+    return false;
+
+  // Inward unit normals of the three sides.
+  const vec3 sides[3] = {
+      {0, 1, 0}, {0.8660254037844386, -0.5, 0}, {-0.816496580927726, 0, 0.5773502691896257}};
+  for (int iy = 0; iy <= n; ++iy)
+    for (int ix = iy; ix <= n; ++ix) {
+      const vec3 v = grid_point(xcs, ix, iy);
+      for (const vec3& s : sides)
+        if (!(s[0] * v[0] + s[1] * v[1] + s[2] * v[2] >= -geometry_tolerance)) return false;
+    }
+
+  for (int iy = 0; iy < n; ++iy)
+    for (int ix = iy; ix < n; ++ix) {
+      const vec3 a = grid_point(xcs, ix, iy), b = grid_point(xcs, ix + 1, iy),
+                 c = grid_point(xcs, ix + 1, iy + 1);
+      if (!(peuc::triple_product_d(a, b, c) > 0)) return false;
+      if (ix == iy) continue;
+      const vec3 d = grid_point(xcs, ix, iy + 1);
+      if (!(peuc::triple_product_d(b, c, d) > 0 && peuc::triple_product_d(c, d, a) > 0 &&
+            peuc::triple_product_d(d, a, b) > 0))
+        return false;
+    }
+  return true;
+}
+
+// The lookup blends the interpolated grid into the closed-form vertex map
+// (R cos(theta), R sin(theta), 1)/|.|, R = gammac*kay*r^p, theta = phi/gammac, with the weight
+// W((2r - rb)/rb), over the annulus rb/2 <= r < rb of face radii.  There the two must agree, or
+// the blend folds: along a ray the form's polar distance is some lambda times the grid's, and
+// d/dr (W + (1 - W) lambda) r^p stays positive only while
+// (lambda - 1) (1 + s) W'(s) < p (W(s) + (1 - W(s)) lambda) for all s = (2r - rb)/rb in [0, 1],
+// that is lambda < 1.28 for p = 1 (W' reaches 2.605 at s = 1/2); well below lambda = 1 the blend
+// does not fold but the zone's inner half shrinks towards the vertex and Newton's method on it
+// fails.  So the form must lie within form_tolerance of the grid point, relative to that point's
+// distance from the vertex, at every grid point of the annulus.  The generator's own tables meet
+// it to 2 per cent (n = 10 to 100, every pseudo-time level): the form is the leading term of the
+// grid's expansion at the vertex.
+constexpr double form_tolerance = 0.1;
+
+bool vertex_form_meets_grid(int n, double rb, double gamma, double kay, double p,
+                            eqa::view<const double, 3> xcs) {
+  const double dx = 0.5 / n, gammac = 1.0 - gamma;
+  const vec3 vertex = {0, 0, 1};
+  for (int iy = 0; iy <= n && iy * dx < rb; ++iy)
+    for (int ix = iy; ix <= n; ++ix) {
+      const double x = ix * dx, y = iy * dx;
+      const double r = std::sqrt(x * x + y * y);
+      if (!(r < rb)) break;
+      if (r < 0.5 * rb) continue;
+      // The form's unit vector, by its polar angle atan(R), so that no R overflows the length.
+      const double theta = std::atan2(y, x) / gammac;
+      const double polar = std::atan(std::pow(r, p) * (gammac * kay));
+      const vec3 form = {std::sin(polar) * std::cos(theta), std::sin(polar) * std::sin(theta),
+                         std::cos(polar)};
+      const vec3 g = grid_point(xcs, ix, iy);
+      if (!(distance(form, g) <= form_tolerance * distance(g, vertex))) return false;
+    }
+  return true;
+}
+
 void fill_fixed_matrices(map_table& t) {
   t.rotx.fill(0.0);
   t.roty.fill(0.0);
@@ -416,10 +513,25 @@ void curead(std::string_view filestem) {
 
   if (!(1 <= norh_s && norh_s <= 10)) eqa::stop("In curead; imported norh out of reasonable range");
   if (!(10 <= n_s && n_s <= 1000)) eqa::stop("In curead; imported n out of reasonable range");
-  if (!(0.0 < rb_s && rb_s < 0.5)) eqa::stop("In curead; imported rb out of reasonable range");
-  if (!(0.0 < gamma_s && gamma_s <= 0.5)) eqa::stop("In curead; imported gamma out of reasonable range");
+  // The vertex zone must reach 3 grid spacings (rb >= 1.5/n): within the first cells the lookup's
+  // stencils fold around the cube vertex, where eight copies of the lattice's triangle meet but
+  // six of the sphere's, so the interpolated grid is not consistent there and the zone's closed
+  // form has to stand in for it (with rb at 2 spacings the panels overlap near the vertex).  The
+  // generator's zone is 0.3 n spacings, 3 at n = 10.  The blend annulus rb/2 <= r < rb then holds
+  // grid points, against which kay is checked.
+  if (!(1.5 <= rb_s * n_s && rb_s < 0.5)) eqa::stop("In curead; imported rb out of reasonable range");
+  // The vertex form turns the face angle phi into the azimuth phi/gammac: the triangle's corner of
+  // pi/4 at the cube vertex must open to the sphere's pi/3, so gamma = 1/4.  Any other gamma folds
+  // the lookup across the triangle's diagonal side or leaves a gap there.
+  if (!(0.0 < gamma_s && gamma_s <= 0.5 &&
+        std::fabs(0.7853981633974483 / (1.0 - gamma_s) - 1.0471975511965976) <= geometry_tolerance))
+    eqa::stop("In curead; imported gamma out of reasonable range");
   if (!(kay_s > 0.0 && std::isfinite(kay_s))) eqa::stop("In curead; imported kay out of reasonable range");
-  if (!(p_s > 0.0 && std::isfinite(p_s))) eqa::stop("In curead; imported p out of reasonable range");
+  // p is the radial exponent (1 - gamma tau)/gammac of a pseudo-time level tau in [0, 1]: 1/gammac
+  // for the conformal map, 1 for equal area.  Below 1 the form's Jacobian grows without bound at
+  // the vertex.
+  if (!(1.0 <= p_s && p_s <= 1.0 / (1.0 - gamma_s)))
+    eqa::stop("In curead; imported p out of reasonable range");
 
   // The grid holds unit vectors: a point whose length differs from 1 by more than unit_tolerance
   // (or is not a number) marks a corrupted file.
@@ -437,7 +549,9 @@ void curead(std::string_view filestem) {
   }
   r.expect_end();
   ::close(r.fd);
-  if (!unit) eqa::stop("In curead; imported xcs out of reasonable range");
+  if (!unit || !is_triangle_grid(n_s, xcs_s)) eqa::stop("In curead; imported xcs out of reasonable range");
+  if (!vertex_form_meets_grid(n_s, rb_s, gamma_s, kay_s, p_s, xcs_s))
+    eqa::stop("In curead; imported kay out of reasonable range");
 
   init_map_table(norh_s, n_s, rb_s, gamma_s, kay_s, p_s, xcs_s);
 }

@@ -85,10 +85,21 @@ void fini_map_table();
 void cuwrite(std::string_view filestem);
 
 // Writes the file-name line, reads <stem>.dat (never creating it), checks its framing (127 on a
-// short, long, missing or extra record), then stops on the first of norh outside 1..10, n outside
-// 10..1000, rb outside (0, 0.5), gamma outside (0, 0.5], kay or p not positive and finite, a grid
-// point whose length differs from 1 by more than 1e-10 (NaN fails every range); only then makes
-// its contents the table, zero above the diagonal.
+// short, long, missing or extra record), then stops on the first of
+//   norh outside 1..10; n outside 10..1000;
+//   rb outside [1.5/n, 0.5) (the vertex zone must reach 3 grid spacings);
+//   gamma other than 1/4 (the vertex form opens the face's 45-degree corner to 45/(1 - gamma)
+//     degrees, which must be the sphere's 60 to 1e-10 radians);
+//   kay not positive and finite; p outside [1, 1/(1 - gamma)] (the exponents of the pseudo-time
+//     levels, from equal area to conformal);
+//   ("xcs") a grid point whose length differs from 1 by more than 1e-10, a corner more than 1e-10
+//     from the cube vertex (0, 0, 1), the edge midpoint (1/sqrt(3), 0, sqrt(2/3)) or the face
+//     centre (1/sqrt(6), 1/sqrt(2), 1/sqrt(3)), a point more than 1e-10 outside the triangle's
+//     three planes, a cell not positively oriented (folded, scrambled or collapsed);
+//   ("kay") a vertex form R = (1 - gamma) kay r^p that misses a grid point of the blend annulus
+//     rb/2 <= r < rb by more than 0.1 of that point's distance from the vertex;
+// (NaN fails every range); only then makes its contents the table, zero above the diagonal.  So
+// every table it accepts can be looked up on all six panels.
 void curead(std::string_view filestem);
 
 namespace test_hooks {
