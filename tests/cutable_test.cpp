@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -23,12 +22,15 @@
 #include "cugen.h"
 #include "cugen_support.h"
 #include "eqa_stop.h"
+#include "files.h"
 #include "stop_cases.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::escaped;
+using test_support::read_file;
+using test_support::write_file;
 using test_support::expect_stop_last_line;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -132,15 +134,6 @@ std::uint64_t get_le(const std::string& s, std::size_t at, int nbytes) {
   std::uint64_t v = 0;
   for (int k = 0; k < nbytes; ++k) v |= std::uint64_t{static_cast<unsigned char>(s.at(at + k))} << (8 * k);
   return v;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Each test that touches files gets a fresh directory of its own.

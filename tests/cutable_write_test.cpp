@@ -14,30 +14,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cutable.h"
+#include "files.h"
 #include "stop_cases.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::escaped;
+using test_support::read_file;
+using test_support::write_file;
 
 // Ids of no account, for the cases that root runs as other users.
 constexpr uid_t other_user = 12345, third_user = 23456;
 
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 struct stat status_of(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;

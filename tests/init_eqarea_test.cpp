@@ -9,23 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 using vec3 = std::array<double, 3>;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 // The grid file decoded independently of the library: little-endian records framed by counts.
 struct grid_file {
@@ -105,11 +101,11 @@ int InitEqareaTest::status_ = -1;
 TEST_F(InitEqareaTest, ExitsCleanlyWithNothingOnStandardError) {
   ASSERT_TRUE(WIFEXITED(status_));
   EXPECT_EQ(WEXITSTATUS(status_), 0);
-  EXPECT_EQ(slurp(*dir_ / "err.txt"), "");
+  EXPECT_EQ(read_file(*dir_ / "err.txt"), "");
 }
 
 TEST_F(InitEqareaTest, ConsoleLinesComeInTheirSixFormsAndOrder) {
-  std::istringstream out(slurp(*dir_ / "out.txt"));
+  std::istringstream out(read_file(*dir_ / "out.txt"));
   std::vector<std::string> lines;
   for (std::string l; std::getline(out, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 7252u);
@@ -144,7 +140,7 @@ TEST_F(InitEqareaTest, ConsoleLinesComeInTheirSixFormsAndOrder) {
 }
 
 TEST_F(InitEqareaTest, FileHoldsAnEqualAreaGridOfTheFundamentalTriangle) {
-  const std::string bytes = slurp(*dir_ / "cube_gen.dat");
+  const std::string bytes = read_file(*dir_ / "cube_gen.dat");
   ASSERT_EQ(bytes.size(), 21048u);
   const grid_file g = decode(bytes);
   EXPECT_EQ(g.norh, 3);
@@ -223,8 +219,8 @@ TEST(InitEqareaConsoleTest, UnwritableStandardOutputFailsTheRun) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 127);
-    EXPECT_EQ(slurp(dir / "err.txt"), std::string("cannot write \"standard output\": ") + c.reason + "\n");
-    const std::string file = slurp(dir / "cube_gen.dat");
+    EXPECT_EQ(read_file(dir / "err.txt"), std::string("cannot write \"standard output\": ") + c.reason + "\n");
+    const std::string file = read_file(dir / "cube_gen.dat");
     EXPECT_EQ(file.size(), 21048u);
     if (first_file.empty()) first_file = file;
     EXPECT_EQ(file, first_file);
