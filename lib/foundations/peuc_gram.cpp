@@ -54,11 +54,18 @@ T largest_modulus(eqa::view<const T, 2> x) {
   return amax;
 }
 
-// x = x*2^-e, entry by entry (exact, short of entries pushed among the subnormals).
+// Where the sums of squares of x could overflow or underflow (amax = max|x(i, j)|, or the
+// threshold amax*crit below it, outside the safe range), x and amax become x*2^-e and amax*2^-e,
+// entry by entry (exact, short of entries pushed among the subnormals); returns e, 0 for none.
+// The Gram-Schmidt steps are homogeneous in x, so the scaled steps give the same basis and rank.
 template <class T>
-void scale_entries(eqa::view<T, 2> x, int e) {
+int scale_for_squares(eqa::view<T, 2> x, T& amax) {
+  const int e = eqa::square_scale(amax, amax * crit<T>());
+  if (e == 0) return 0;
   for (index j = 1; j <= x.extent(2); ++j)
     for (index i = 1; i <= x.extent(1); ++i) x(i, j) = std::ldexp(x(i, j), -e);
+  amax = std::ldexp(amax, -e);
+  return e;
 }
 
 template <class T>
@@ -78,14 +85,9 @@ void gram_t(eqa::view<const T, 2> as0, eqa::view<T, 2> b0, int& nrank, T& det) {
     nrank = 0;
     return;
   }
-  // Every step is homogeneous in a: the sums of squares are taken of a scaled by 2^-e where they
-  // could overflow or underflow (the accepted pivot norms lie between vcrit and sqrt(n*m)*amax),
-  // which leaves b, nrank and the rounding of det as they are, and det is scaled back at the end.
-  const int e = eqa::square_scale(amax, amax * crit<T>());
-  if (e != 0) {
-    scale_entries<T>(a, e);
-    amax = std::ldexp(amax, -e);
-  }
+  // The accepted pivot norms lie between vcrit and sqrt(n*m)*amax: scaling a keeps their squares
+  // normal and leaves b, nrank and the rounding of det as they are; det is scaled back at the end.
+  const int e = scale_for_squares<T>(a, amax);
   const T vcrit = amax * crit<T>();
   const index kend = std::min(n, m);
   nrank = static_cast<int>(kend);
@@ -156,13 +158,7 @@ void plaingram_t(eqa::view<T, 2> b0, int& nrank) {
     zero_from(1);
     return;
   }
-  // The result is homogeneous in b: as in gram, b is scaled by 2^-e where its sums of squares
-  // could overflow or underflow.
-  const int e = eqa::square_scale(amax, amax * crit<T>());
-  if (e != 0) {
-    scale_entries<T>(b, e);
-    amax = std::ldexp(amax, -e);
-  }
+  scale_for_squares<T>(b, amax);
   const T vcrit = amax * crit<T>();
   for (index k = 1; k <= n; ++k) {
     T s = T(0);
